@@ -1,0 +1,63 @@
+# Resources of both editions from the one set of sources in res/: the string table, the pictures,
+# the default-data archive (ZIP 269), the icon and the version information. The object library
+# vorlund_resources carries them into the launcher and into the test programs.
+set(VORLUND_RES_DIR ${CMAKE_SOURCE_DIR}/res)
+set(GEN ${CMAKE_BINARY_DIR}/generated)
+set(GEN_TOOL ${CMAKE_SOURCE_DIR}/tools/build/gen_resources.py)
+file(MAKE_DIRECTORY ${GEN})
+
+# Default-data archive, rebuilt when its sources change; the same bytes on every build.
+set(VORLUND_ZIP ${GEN}/default-data.zip)
+set(ZIP_INPUTS ${VORLUND_RES_DIR}/default-data/systemset.ini ${VORLUND_RES_DIR}/default-data/uninstall.ico)
+add_custom_command(OUTPUT ${VORLUND_ZIP}
+  COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} zip --out ${VORLUND_ZIP} ${ZIP_INPUTS}
+  DEPENDS ${ZIP_INPUTS} ${GEN_TOOL} VERBATIM)
+
+# String table, with the deployment addresses filled in.
+set(STRING_SETS --set LOGIN_URL=${VORLUND_LOGIN_URL} --set VERSION_SERVICE=${VORLUND_VERSION_SERVICE}
+    --set STATS_URL=${VORLUND_STATS_URL})
+set(PICTURE_LIST ${VORLUND_RES_DIR}/pictures.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PICTURE_LIST})
+file(STRINGS ${PICTURE_LIST} picture_lines REGEX "^[0-9]+\t")
+set(PICTURE_FILES)
+foreach(line IN LISTS picture_lines)
+  string(REGEX REPLACE "^[0-9]+\t" "" file "${line}")
+  list(APPEND PICTURE_FILES ${VORLUND_RES_DIR}/pictures/${file})
+endforeach()
+
+if(WIN32)
+  add_custom_command(OUTPUT ${GEN}/strings.rc ${GEN}/pictures.rc
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
+            ${STRING_SETS} --rc ${GEN}/strings.rc
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} pictures --list ${PICTURE_LIST}
+            --folder ${VORLUND_RES_DIR}/pictures --rc ${GEN}/pictures.rc
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
+  configure_file(${VORLUND_RES_DIR}/vorlund.rc.in ${GEN}/vorlund.rc @ONLY)
+  set_source_files_properties(${GEN}/vorlund.rc PROPERTIES
+    OBJECT_DEPENDS "${GEN}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${PICTURE_FILES}")
+  add_library(vorlund_resources OBJECT ${GEN}/vorlund.rc)
+  target_include_directories(vorlund_resources PRIVATE ${GEN})
+else()
+  find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
+  add_custom_command(OUTPUT ${GEN}/strings.tsv ${GEN}/vorlund.gresource.xml
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
+            ${STRING_SETS} --tsv ${GEN}/strings.tsv
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} pictures --list ${PICTURE_LIST}
+            --folder ${VORLUND_RES_DIR}/pictures --gresource ${GEN}/vorlund.gresource.xml
+            --extra strings.tsv=${GEN}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
+            --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
+            --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
+  add_custom_command(OUTPUT ${GEN}/vorlund_gresource.c
+    COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${GEN}/vorlund_gresource.c
+            ${GEN}/vorlund.gresource.xml
+    DEPENDS ${GEN}/vorlund.gresource.xml ${GEN}/strings.tsv ${VORLUND_ZIP}
+            ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            ${PICTURE_FILES} VERBATIM)
+  configure_file(${VORLUND_RES_DIR}/version_section.cpp.in ${GEN}/version_section.cpp @ONLY)
+  add_library(vorlund_resources OBJECT ${GEN}/vorlund_gresource.c ${GEN}/version_section.cpp)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+  target_link_libraries(vorlund_resources PRIVATE PkgConfig::GIO)
+  target_compile_options(vorlund_resources PRIVATE -w)
+endif()
