@@ -1,0 +1,12 @@
+// Diagnostics on Linux: one line on standard error.
+#include "platform/debug_output.h"
+
+#include <cstdio>
+
+#include "platform/text.h"
+
+void DebugOutput(const std::wstring& line) {
+  std::string utf8 = text::ToUtf8(line) + "\n";
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
+}

@@ -1,0 +1,144 @@
+// Files and folders on Linux: POSIX calls; advisory locks stand in for the Windows share modes.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/text.h"
+
+namespace files {
+
+namespace {
+
+std::string OsPath(const std::wstring& path) { return text::ToUtf8(NativePath(path)); }
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { close(fd_); }
+  long Read(void* buffer, unsigned long size) override {
+    ssize_t n;
+    do {
+      n = read(fd_, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : static_cast<long>(n);
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixExclusiveFile : public ExclusiveFile {
+ public:
+  explicit PosixExclusiveFile(int fd) : fd_(fd) {}
+  ~PosixExclusiveFile() override { close(fd_); }  // closing drops the lock
+  bool Append(const std::string& bytes) override {
+    if (lseek(fd_, 0, SEEK_END) < 0) return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      ssize_t n = write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens and takes the exclusive lock without waiting; only then may a create empty the file,
+// so a file that another writer holds is never truncated under it.
+std::unique_ptr<ExclusiveFile> OpenLocked(const std::wstring& path, int flags, bool empty) {
+  int fd = open(OsPath(path).c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  if (empty && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixExclusiveFile>(fd);
+}
+
+}  // namespace
+
+std::wstring NativePath(const std::wstring& path) {
+  std::wstring out = path;
+  std::replace(out.begin(), out.end(), L'\\', L'/');
+  return out;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+  std::size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+bool PathExists(const std::wstring& path) {
+  struct stat st {};
+  return !path.empty() && stat(OsPath(path).c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::wstring& path) {
+  struct stat st {};
+  return !path.empty() && stat(OsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSize(const std::wstring& path) {
+  struct stat st {};
+  if (path.empty() || stat(OsPath(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool DeleteFileAt(const std::wstring& path) {
+  return !path.empty() && !IsFolder(path) && unlink(OsPath(path).c_str()) == 0;
+}
+
+bool CreateFolder(const std::wstring& path) {
+  return !path.empty() && mkdir(OsPath(path).c_str(), 0755) == 0;
+}
+
+bool ListFolder(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit) {
+  if (folder.empty()) return false;
+  DIR* dir = opendir(OsPath(folder).c_str());
+  if (!dir) return false;
+  while (dirent* entry = readdir(dir)) visit(text::FromUtf8(entry->d_name));
+  closedir(dir);
+  return true;
+}
+
+std::unique_ptr<InputFile> InputFile::Open(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  int fd = open(OsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<ExclusiveFile> ExclusiveFile::OpenExisting(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  return OpenLocked(path, O_RDWR, false);
+}
+
+std::unique_ptr<ExclusiveFile> ExclusiveFile::Create(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  return OpenLocked(path, O_RDWR | O_CREAT, true);
+}
+
+}  // namespace files

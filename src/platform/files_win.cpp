@@ -1,0 +1,114 @@
+// Files and folders on Windows: the kernel's file API with its share modes.
+#include "platform/files.h"
+
+#include <windows.h>
+
+namespace files {
+
+namespace {
+
+class Win32InputFile : public InputFile {
+ public:
+  explicit Win32InputFile(HANDLE h) : h_(h) {}
+  ~Win32InputFile() override { CloseHandle(h_); }
+  long Read(void* buffer, unsigned long size) override {
+    DWORD got = 0;
+    if (!::ReadFile(h_, buffer, size, &got, nullptr)) return -1;
+    return static_cast<long>(got);
+  }
+
+ private:
+  HANDLE h_;
+};
+
+class Win32ExclusiveFile : public ExclusiveFile {
+ public:
+  explicit Win32ExclusiveFile(HANDLE h) : h_(h) {}
+  ~Win32ExclusiveFile() override { CloseHandle(h_); }
+  bool Append(const std::string& bytes) override {
+    if (SetFilePointer(h_, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR) {
+      return false;
+    }
+    DWORD written = 0;
+    return ::WriteFile(h_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+  }
+
+ private:
+  HANDLE h_;
+};
+
+std::unique_ptr<ExclusiveFile> OpenUnshared(const std::wstring& path, DWORD disposition) {
+  if (path.empty()) return nullptr;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32ExclusiveFile>(h);
+}
+
+}  // namespace
+
+std::wstring NativePath(const std::wstring& path) { return path; }
+
+std::wstring FileNameOf(const std::wstring& path) {
+  std::size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+bool PathExists(const std::wstring& path) {
+  return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::wstring& path) {
+  DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::int64_t FileSize(const std::wstring& path) {
+  if (path.empty()) return -1;
+  HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  LARGE_INTEGER size{};
+  BOOL ok = GetFileSizeEx(h, &size);
+  CloseHandle(h);
+  return ok ? static_cast<std::int64_t>(size.QuadPart) : -1;
+}
+
+bool DeleteFileAt(const std::wstring& path) { return !path.empty() && DeleteFileW(path.c_str()); }
+
+bool CreateFolder(const std::wstring& path) {
+  return !path.empty() && CreateDirectoryW(path.c_str(), nullptr);
+}
+
+bool ListFolder(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit) {
+  if (folder.empty()) return false;
+  std::wstring pattern = folder + L"\\*.*";
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  do {
+    visit(data.cFileName);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return true;
+}
+
+std::unique_ptr<InputFile> InputFile::Open(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32InputFile>(h);
+}
+
+std::unique_ptr<ExclusiveFile> ExclusiveFile::OpenExisting(const std::wstring& path) {
+  return OpenUnshared(path, OPEN_EXISTING);
+}
+
+std::unique_ptr<ExclusiveFile> ExclusiveFile::Create(const std::wstring& path) {
+  return OpenUnshared(path, CREATE_ALWAYS);
+}
+
+}  // namespace files

@@ -1,0 +1,150 @@
+// INI text reading and editing with the platform's profile semantics.
+#include "platform/ini_text.h"
+
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+// White space as the profile functions see it; ^Z (the DOS end-of-file mark) counts too.
+bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
+
+std::wstring Trim(const std::wstring& s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && IsSpace(s[b])) ++b;
+  while (e > b && IsSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Names and values end at an embedded NUL, as C strings do.
+std::wstring UpToNul(const std::wstring& s) { return s.substr(0, s.find(L'\0')); }
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(static_cast<std::wint_t>(a[i])) != std::towlower(static_cast<std::wint_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Line {
+  std::size_t begin = 0;  // offset of the line's first character
+  std::size_t end = 0;    // offset just past its text, before the line end
+  std::size_t next = 0;   // offset of the following line
+  enum Kind { Blank, Section, Entry } kind = Blank;
+  std::wstring name;      // section or key name
+  bool hasValue = false;
+  std::wstring value;
+};
+
+// Splits the text into lines, which end at CR LF, LF or a CR alone, and classifies each line.
+std::vector<Line> Lines(const std::wstring& text) {
+  std::vector<Line> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    Line line;
+    line.begin = pos;
+    std::size_t stop = text.find_first_of(L"\r\n", pos);
+    line.end = stop == std::wstring::npos ? text.size() : stop;
+    line.next = line.end;
+    if (line.next < text.size() && text[line.next] == L'\r') ++line.next;
+    if (line.next < text.size() && text[line.next] == L'\n') ++line.next;
+    pos = line.next;
+    std::wstring body = Trim(text.substr(line.begin, line.end - line.begin));
+    if (body.empty()) {
+      lines.push_back(line);
+      continue;
+    }
+    std::size_t close = body.rfind(L']');
+    if (body[0] == L'[' && close != std::wstring::npos && close > 0) {
+      line.kind = Line::Section;
+      line.name = UpToNul(body.substr(1, close - 1));
+      lines.push_back(line);
+      continue;
+    }
+    line.kind = Line::Entry;
+    std::size_t eq = body.find(L'=');
+    if (eq == std::wstring::npos) {
+      line.name = UpToNul(body);
+    } else {
+      line.name = UpToNul(Trim(body.substr(0, eq)));
+      line.hasValue = true;
+      line.value = UpToNul(Trim(body.substr(eq + 1)));
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Index of the first header line of `section` (empty-named sections never match), or -1.
+long FindSection(const std::vector<Line>& lines, const std::wstring& section) {
+  std::wstring wanted = Trim(section);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == Line::Section && !lines[i].name.empty() && SameName(lines[i].name, wanted)) {
+      return static_cast<long>(i);
+    }
+  }
+  return -1;
+}
+
+// Index of the first entry named `key` inside the section starting at `header`, or -1.
+long FindKey(const std::vector<Line>& lines, long header, const std::wstring& key) {
+  std::wstring wanted = Trim(key);
+  for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == Line::Section) break;
+    if (lines[i].kind == Line::Entry && SameName(lines[i].name, wanted)) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+std::wstring StripQuotes(const std::wstring& value) {
+  if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
+IniText::IniText(std::wstring content) : content_(std::move(content)) {}
+
+bool IniText::Find(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
+  std::vector<Line> lines = Lines(content_);
+  long header = FindSection(lines, section);
+  if (header < 0) return false;
+  long at = FindKey(lines, header, key);
+  if (at < 0 || !lines[static_cast<std::size_t>(at)].hasValue) return false;
+  value = StripQuotes(lines[static_cast<std::size_t>(at)].value);
+  return true;
+}
+
+void IniText::Set(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+  std::vector<Line> lines = Lines(content_);
+  std::wstring entry = Trim(key) + L"=" + Trim(value);
+  long header = FindSection(lines, section);
+  if (header < 0) {
+    if (!content_.empty() && content_.back() != L'\n') content_ += L"\r\n";
+    content_ += L"[" + Trim(section) + L"]\r\n" + entry + L"\r\n";
+    return;
+  }
+  long at = FindKey(lines, header, key);
+  if (at >= 0) {
+    const Line& line = lines[static_cast<std::size_t>(at)];
+    content_.replace(line.begin, line.end - line.begin, entry);  // the line keeps its own end
+    return;
+  }
+  // After the section's last non-blank line, so blank lines before the next header stay there.
+  std::size_t last = static_cast<std::size_t>(header);
+  for (std::size_t i = last + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
+    if (lines[i].kind == Line::Entry) last = i;
+  }
+  const Line& after = lines[last];
+  if (after.next == after.end) {  // the last line of the text has no line end yet
+    content_.insert(after.end, L"\r\n" + entry + L"\r\n");
+  } else {
+    content_.insert(after.next, entry + L"\r\n");
+  }
+}

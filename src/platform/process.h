@@ -1,0 +1,19 @@
+// The running process: its raw command line and executable, and starting other processes.
+#pragma once
+
+#include <string>
+
+namespace process {
+
+// The whole command line as one text. Windows: exactly what the system reports. Linux: the
+// arguments after the program name joined by single spaces.
+std::wstring RawCommandLine();
+
+// Full path of the running executable.
+std::wstring ModuleFileName();
+
+// Starts `application` with `commandLine` as its whole command line (not repeating the program's
+// path); on Linux the arguments are the command line split at its first space. True when started.
+bool Start(const std::wstring& application, const std::wstring& commandLine);
+
+}  // namespace process

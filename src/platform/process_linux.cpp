@@ -1,0 +1,55 @@
+// The running process on Linux.
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace process {
+
+std::wstring RawCommandLine() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // NUL-separated arguments, the program name first.
+  std::size_t first = all.find('\0');
+  if (first == std::string::npos) return std::wstring();
+  std::string args = all.substr(first + 1);
+  if (!args.empty() && args.back() == '\0') args.pop_back();
+  for (char& c : args) {
+    if (c == '\0') c = ' ';
+  }
+  return text::FromUtf8(args);
+}
+
+std::wstring ModuleFileName() {
+  std::vector<char> buffer(4096);
+  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  return n > 0 ? text::FromUtf8(std::string(buffer.data(), static_cast<std::size_t>(n)))
+               : std::wstring();
+}
+
+bool Start(const std::wstring& application, const std::wstring& commandLine) {
+  std::string program = text::ToUtf8(files::NativePath(application));
+  std::vector<std::string> args{program};
+  if (!commandLine.empty()) {
+    std::string line = text::ToUtf8(commandLine);
+    std::size_t space = line.find(' ');
+    args.push_back(line.substr(0, space));
+    if (space != std::string::npos) args.push_back(line.substr(space + 1));
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+}  // namespace process

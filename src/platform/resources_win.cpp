@@ -1,0 +1,28 @@
+// Resources on Windows: the executable's own resource section.
+#include "platform/resources.h"
+
+#include <windows.h>
+
+namespace resources {
+
+std::wstring LoadText(unsigned id) {
+  const wchar_t* text = nullptr;
+  // With a zero buffer size the call hands out a pointer into the resource itself.
+  int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+  return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+bool LoadData(const wchar_t* type, unsigned id, std::vector<unsigned char>& out) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+  if (!found) return false;
+  HGLOBAL loaded = LoadResource(module, found);
+  DWORD size = SizeofResource(module, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out.assign(bytes, bytes + size);
+  return true;
+}
+
+}  // namespace resources
