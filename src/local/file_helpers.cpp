@@ -1,0 +1,72 @@
+// Small file helpers.
+#include "local/file_helpers.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/md5.h"
+#include "platform/version_info.h"
+
+namespace {
+
+constexpr unsigned long kDigestBlock = 1024 * 1024;
+constexpr std::size_t kMaxPath = 260;
+
+std::wstring Hex4(unsigned value) {
+  static const wchar_t digits[] = L"0123456789abcdef";
+  std::wstring out(4, L'0');
+  for (int i = 3; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = digits[value & 0xF];
+  return out;
+}
+
+}  // namespace
+
+int GetFileMd5(const std::wstring& path, std::wstring& out) {
+  std::unique_ptr<files::InputFile> file = files::InputFile::Open(path);
+  if (!file) return 0;
+  Md5 md5;
+  if (!md5.Ok()) return 0;
+  std::vector<unsigned char> block(kDigestBlock);
+  for (;;) {
+    long n = file->Read(block.data(), kDigestBlock);
+    if (n < 0) return 0;
+    if (n == 0) break;
+    if (!md5.Update(block.data(), static_cast<std::size_t>(n))) return 0;
+  }
+  file.reset();
+  std::array<unsigned char, 16> digest{};
+  if (!md5.Finish(digest)) return 0;
+  static const wchar_t digits[] = L"0123456789abcdef";
+  for (unsigned char byte : digest) {
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
+  }
+  return 1;
+}
+
+std::wstring GetFileVersionText(const std::wstring& path) {
+  if (!files::PathExists(path)) return L"";
+  VersionInfo info;
+  if (!info.Load(path)) return L"None VerSion Supprot";
+  std::wstring result;
+  for (const auto& [language, codePage] : info.Translations()) {
+    std::wstring value;
+    if (info.QueryString(L"\\StringFileInfo\\" + Hex4(language) + Hex4(codePage) + L"\\FileVersion",
+                         value)) {
+      result += value;
+    }
+  }
+  return result;
+}
+
+bool IsFolderEmpty(const std::wstring& path) {
+  // The search pattern "<path>\*.*" must fit the platform's 260-character path buffer.
+  if (path.size() + 4 > kMaxPath - 1) return true;
+  bool empty = true;
+  bool searched = files::ListFolder(path, [&empty](const std::wstring& name) {
+    if (name != L"." && name != L"..") empty = false;
+  });
+  return searched ? empty : true;
+}

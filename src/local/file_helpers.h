@@ -1,0 +1,15 @@
+// Small file helpers: a file's MD5 digest, an executable's version text, a folder's emptiness.
+#pragma once
+
+#include <string>
+
+// Appends the file's MD5 digest as 32 lower-case hex digits to `out`; 1 on success, 0 on any
+// failure. The file is digested in blocks, so memory stays flat for any size.
+int GetFileMd5(const std::wstring& path, std::wstring& out);
+
+// The FileVersion text of the file's version information (one per translation, joined); ""
+// when the file is missing, "None VerSion Supprot" when it has no version information.
+std::wstring GetFileVersionText(const std::wstring& path);
+
+// True when the folder holds nothing but "." and ".." (or cannot be searched).
+bool IsFolderEmpty(const std::wstring& path);
