@@ -1,0 +1,8 @@
+// Entry point of the Windows edition.
+#include <windows.h>
+
+#include "ui/win_app.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  return RunApplication(*CWinAppEx::Current());
+}

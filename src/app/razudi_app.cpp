@@ -1,0 +1,40 @@
+// The launcher's application object.
+#include "app/razudi_app.h"
+
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "local/layout.h"
+#include "platform/debug_output.h"
+#include "platform/process.h"
+
+namespace {
+constexpr int kExitRoleNotBuilt = 3;
+}
+
+bool CRazudi_KtApp::InitInstance() {
+  gdiplusToken = PlatformStartUp();
+  CWinAppEx::InitInstance();
+  registryKey_ = layout::kProfileRegistryKey;
+
+  const std::wstring commandLine = process::RawCommandLine();
+  Role role = ChooseRole(commandLine);
+  if (role == Role::UpdateHandOver) {
+    // "-d" alone has no target: straight on with the rest of the dispatch.
+    if (commandLine.size() > 2) return RoleNotBuilt(RoleName(role));
+    role = ChooseRoleAfterHandOver(commandLine);
+  }
+  return RoleNotBuilt(RoleName(role));
+}
+
+int CRazudi_KtApp::ExitInstance() {
+  PlatformShutDown(gdiplusToken);
+  return CWinAppEx::ExitInstance();
+}
+
+bool CRazudi_KtApp::RoleNotBuilt(const wchar_t* role) {
+  DebugOutput(std::wstring(L"vorlund: the ") + role + L" role is not built yet");
+  SetExitCode(kExitRoleNotBuilt);
+  return false;
+}
+
+CRazudi_KtApp theApp;

@@ -1,0 +1,23 @@
+// The launcher's application object: start-up, then one of the five roles by the command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/win_app.h"
+
+class CRazudi_KtApp : public CWinAppEx {
+ public:
+  bool InitInstance() override;
+  int ExitInstance() override;
+
+  // Registry key under which the application profile lives ("Software\<key>\<application>").
+  const std::wstring& RegistryKey() const { return registryKey_; }
+
+ private:
+  // A role this build does not have yet: says so and ends the process with a failure code.
+  bool RoleNotBuilt(const wchar_t* role);
+
+  std::uintptr_t gdiplusToken = 0;
+  std::wstring registryKey_;
+};
