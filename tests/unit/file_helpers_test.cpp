@@ -71,6 +71,11 @@ TEST(GetFileVersionText, OwnExecutableAndFixedTexts) {
   EXPECT_EQ(GetFileVersionText(empty), L"None VerSion Supprot");
 }
 
+TEST(GetFileVersionText, JoinsTheFileVersionOfEveryTranslationInOrder) {
+  // 0409/04b0 "2.0.0.7", 0804/03a8 "1.0.0.1", 0407/04e4 without strings (adds nothing).
+  EXPECT_EQ(GetFileVersionText(text::FromUtf8(VERSION_FIXTURE_PATH)), L"2.0.0.71.0.0.1");
+}
+
 TEST(GetFileVersionText, ACopyCarriesItsVersion) {
   ScratchFolder folder;
   std::wstring copy = folder.File(L"副本.exe");
