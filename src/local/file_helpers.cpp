@@ -2,7 +2,6 @@
 #include "local/file_helpers.h"
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "platform/files.h"

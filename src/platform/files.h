@@ -13,7 +13,10 @@ namespace files {
 std::wstring NativePath(const std::wstring& path);
 
 // The part after the last path separator.
-std::wstring FileNameOf(const std::wstring& path);
+inline std::wstring FileNameOf(const std::wstring& path) {
+  std::size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
 
 bool PathExists(const std::wstring& path);  // a file or a folder
 bool IsFolder(const std::wstring& path);

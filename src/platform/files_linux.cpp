@@ -81,11 +81,6 @@ std::wstring NativePath(const std::wstring& path) {
   return out;
 }
 
-std::wstring FileNameOf(const std::wstring& path) {
-  std::size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
 bool PathExists(const std::wstring& path) {
   struct stat st {};
   return !path.empty() && stat(OsPath(path).c_str(), &st) == 0;

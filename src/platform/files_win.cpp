@@ -51,11 +51,6 @@ std::unique_ptr<ExclusiveFile> OpenUnshared(const std::wstring& path, DWORD disp
 
 std::wstring NativePath(const std::wstring& path) { return path; }
 
-std::wstring FileNameOf(const std::wstring& path) {
-  std::size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
 bool PathExists(const std::wstring& path) {
   return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

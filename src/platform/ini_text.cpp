@@ -1,8 +1,9 @@
 // INI text reading and editing with the platform's profile semantics.
 #include "platform/ini_text.h"
 
-#include <cwctype>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ std::wstring Trim(const std::wstring& s) {
 
 // Names and values end at an embedded NUL, as C strings do.
 std::wstring UpToNul(const std::wstring& s) { return s.substr(0, s.find(L'\0')); }
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<std::wint_t>(a[i])) != std::towlower(static_cast<std::wint_t>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 struct Line {
   std::size_t begin = 0;  // offset of the line's first character
@@ -83,7 +74,8 @@ std::vector<Line> Lines(const std::wstring& text) {
 long FindSection(const std::vector<Line>& lines, const std::wstring& section) {
   std::wstring wanted = Trim(section);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Line::Section && !lines[i].name.empty() && SameName(lines[i].name, wanted)) {
+    if (lines[i].kind == Line::Section && !lines[i].name.empty() &&
+        text::EqualsIgnoreCase(lines[i].name, wanted)) {
       return static_cast<long>(i);
     }
   }
@@ -95,7 +87,7 @@ long FindKey(const std::vector<Line>& lines, long header, const std::wstring& ke
   std::wstring wanted = Trim(key);
   for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
     if (lines[i].kind == Line::Section) break;
-    if (lines[i].kind == Line::Entry && SameName(lines[i].name, wanted)) return static_cast<long>(i);
+    if (lines[i].kind == Line::Entry && text::EqualsIgnoreCase(lines[i].name, wanted)) return static_cast<long>(i);
   }
   return -1;
 }

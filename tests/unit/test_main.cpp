@@ -56,13 +56,16 @@ ScratchFolder::~ScratchFolder() {
 
 std::wstring ScratchFolder::File(const std::wstring& name) const { return WidePath(path_ / FsPath(name)); }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  FILE* f = nullptr;
+FILE* OpenFile(const std::wstring& path, const char* mode) {
 #ifdef _WIN32
-  f = _wfopen(path.c_str(), L"wb");
+  return _wfopen(path.c_str(), text::FromUtf8(mode).c_str());
 #else
-  f = std::fopen(FsPath(path).c_str(), "wb");
+  return std::fopen(FsPath(path).c_str(), mode);
 #endif
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  FILE* f = OpenFile(path, "wb");
   ASSERT_NE(f, nullptr) << text::ToUtf8(path);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
@@ -70,12 +73,7 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
 
 std::string ReadBytes(const std::wstring& path) {
   std::string out;
-  FILE* f = nullptr;
-#ifdef _WIN32
-  f = _wfopen(path.c_str(), L"rb");
-#else
-  f = std::fopen(FsPath(path).c_str(), "rb");
-#endif
+  FILE* f = OpenFile(path, "rb");
   if (!f) return out;
   char buffer[65536];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), f)) > 0;) out.append(buffer, n);
