@@ -1,16 +1,45 @@
 #!/usr/bin/env python3
 """The demo site the launcher runs against by default: the game's web pages on one port and the
 version service of each edition on its own port (the Linux edition asks one, the Windows edition
-the other, so each is offered builds of its own kind). Listens on loopback only."""
+the other, so each is offered builds of its own kind). Listens on loopback only.
+
+The version services also serve downloads and answer in scripted ways for tests. A scenario is
+picked per request with the path /s/<scenario>/... (so a base address of
+http://127.0.0.1:<port>/s/<scenario> makes the version request answer that way), or for the whole
+service with --scenario or GET /control/scenario?name=<scenario>.
+
+Scenarios (n is a byte count):
+  zero, minus-one, negative-long, empty, short   "no update" answers: 0, -1, -123456, "", abcde
+  update, update-newline       the address of a download on this service, bare or with a line break
+  answer-<text>                exactly <text> (percent-decoded)
+  status-<code>                that status code with a short body
+  redirect-<scenario>          302 to /s/<scenario>
+  goto-<address>               302 to <address> (percent-decoded), wherever that is
+  bytes-<n>                    n bytes of a fixed pattern with their Content-Length
+  text-<n>                     n letters with their Content-Length
+  chunked-<n>, close-<n>       the n bytes without a Content-Length: chunked, or ended by closing
+  cut-<n>                      announces n bytes, sends half of them and closes the connection
+  long-<n>                     announces n bytes and sends 100 more
+  file-<name>                  a file from --files-dir with its length
+--free-ports binds every port the system chooses, and --port-file writes "<name> <port>" lines
+(site, version-linux, version-windows, blackhole). The blackhole port listens but its queue is
+full, so a connection attempt to it never completes. --background returns once the ports are
+bound; --stop PIDFILE ends such a server."""
 import argparse
 import http.server
+import os
 import pathlib
+import signal
+import socket
 import socketserver
 import sys
 import threading
+import time
 import urllib.parse
 
 WWW = pathlib.Path(__file__).resolve().parent / "www"
+NO_UPDATE = {"zero": b"0", "minus-one": b"-1", "negative-long": b"-123456", "empty": b"",
+             "short": b"abcde"}
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -23,22 +52,132 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         sys.stderr.write("site: " + (fmt % args) + "\n")
 
 
+def pattern(n):
+    return bytes((i * 7 + i // 251) % 256 for i in range(n))
+
+
+def letters(n):
+    alphabet = b"abcdefghijklmnopqrstuvwxyz"
+    return bytes(alphabet[i % 26] for i in range(n))
+
+
+def count(text):
+    value = int(text)
+    if value < 0 or value > 1 << 31:
+        raise ValueError(text)
+    return value
+
+
 def version_handler(edition):
     class VersionHandler(http.server.BaseHTTPRequestHandler):
         """getClientVersion.php?p=..&g=..&v=<running version>: a short text answer. "0" says
-        there is no newer build."""
+        there is no newer build. Plus the scripted answers and downloads described above."""
+        protocol_version = "HTTP/1.1"
 
         def do_GET(self):
+            self.close_connection = True
             url = urllib.parse.urlsplit(self.path)
-            if url.path != "/getClientVersion.php":
-                self.send_error(404)
-                return
-            body = b"0"
-            self.send_response(200)
+            parts = url.path.split("/")
+            try:
+                if url.path == "/getClientVersion.php":
+                    self.answer(self.server.scenario)
+                elif len(parts) >= 3 and parts[1] == "s":
+                    self.answer(parts[2])
+                elif url.path == "/control/scenario":
+                    name = urllib.parse.parse_qs(url.query).get("name", [""])[0]
+                    self.server.scenario = name
+                    self.send_body(200, b"ok")
+                elif len(parts) == 3 and parts[1] == "files":
+                    self.answer("file-" + parts[2])
+                else:
+                    self.send_body(404, b"not found")
+            except (ValueError, OSError) as error:
+                if isinstance(error, (BrokenPipeError, ConnectionResetError)):
+                    return
+                self.send_body(400, f"bad scenario: {error}".encode())
+
+        def answer(self, scenario):
+            kind, _, arg = scenario.partition("-")
+            base = f"http://{self.headers.get('Host', '127.0.0.1')}"
+            if scenario in NO_UPDATE:
+                self.send_body(200, NO_UPDATE[scenario])
+            elif scenario in ("update", "update-newline"):
+                target = self.server.update_target
+                body = (base + target).encode() + (b"\n" if scenario == "update-newline" else b"")
+                self.send_body(200, body)
+            elif kind == "answer":
+                self.send_body(200, urllib.parse.unquote_to_bytes(arg))
+            elif kind == "status":
+                code = int(arg)
+                self.send_body(code, f"status {code}".encode())
+            elif kind == "redirect":
+                self.send_response(302)
+                self.send_header("Location", f"{base}/s/{arg}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            elif kind == "goto":
+                self.send_response(302)
+                self.send_header("Location", urllib.parse.unquote(arg))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            elif kind == "bytes":
+                self.send_body(200, pattern(count(arg)))
+            elif kind == "text":
+                self.send_body(200, letters(count(arg)))
+            elif kind == "file":
+                path = pathlib.Path(self.server.files_dir or "/nonexistent") / arg
+                if "/" in arg or not path.is_file():
+                    self.send_body(404, b"no such file")
+                else:
+                    self.send_file(path)
+            elif kind == "chunked":
+                body = pattern(count(arg))
+                self.start(200, None, {"Transfer-Encoding": "chunked"})
+                for i in range(0, len(body), 1000):
+                    piece = body[i:i + 1000]
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.write(b"0\r\n\r\n")
+            elif kind == "close":
+                self.start(200, None)
+                self.wfile.write(pattern(count(arg)))
+            elif kind == "cut":
+                n = count(arg)
+                self.start(200, n)
+                self.wfile.write(pattern(n)[: n // 2])
+                self.wfile.flush()
+                self.connection.shutdown(socket.SHUT_RDWR)
+            elif kind == "long":
+                n = count(arg)
+                self.start(200, n)
+                self.wfile.write(pattern(n + 100))
+            else:
+                self.send_body(404, f"unknown scenario {scenario}".encode())
+
+        def start(self, code, length, headers=None):
+            self.send_response(code)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Cache-Control", "no-store")
+            self.send_header("Connection", "close")
+            if length is not None:
+                self.send_header("Content-Length", str(length))
+            for name, value in (headers or {}).items():
+                self.send_header(name, value)
+            self.end_headers()
+
+        def send_body(self, code, body):
+            self.send_response(code)
             self.send_header("Content-Type", "text/plain")
+            self.send_header("Cache-Control", "no-store")
+            self.send_header("Connection", "close")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
+
+        def send_file(self, path):
+            self.start(200, path.stat().st_size)
+            with open(path, "rb") as f:
+                while chunk := f.read(65536):
+                    self.wfile.write(chunk)
 
         def log_message(self, fmt, *args):
             sys.stderr.write(f"version service ({edition}): " + (fmt % args) + "\n")
@@ -51,23 +190,97 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
+def blackhole(host):
+    """A listening socket whose accept queue is full and never drained: new connection attempts
+    get no answer at all, as from an address that is down."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind((host, 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    fillers = []
+    for _ in range(16):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.settimeout(0.3)
+        try:
+            s.connect((host, port))
+        except OSError:
+            s.close()
+            break
+        fillers.append(s)
+    return listener, fillers, port
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--site-port", type=int, default=18780)
     parser.add_argument("--version-port-linux", type=int, default=18781)
     parser.add_argument("--version-port-windows", type=int, default=18782)
+    parser.add_argument("--scenario", default="zero", help="the version services' answer")
+    parser.add_argument("--files-dir", help="folder served below /files/")
+    parser.add_argument("--update-file", help="file under --files-dir that 'update' announces")
+    parser.add_argument("--free-ports", action="store_true", help="let the system choose every port")
+    parser.add_argument("--port-file", help="write the ports bound, one '<name> <port>' a line")
+    parser.add_argument("--background", action="store_true", help="return once the ports are bound")
+    parser.add_argument("--pid-file", help="with --background: where the server's process id goes")
+    parser.add_argument("--stop", metavar="PIDFILE", help="end the server started with this pid file")
     args = parser.parse_args()
+    if args.stop:
+        try:
+            os.kill(int(pathlib.Path(args.stop).read_text()), signal.SIGTERM)
+        except (OSError, ValueError) as error:
+            print(f"no server to stop: {error}", file=sys.stderr)
+        return
     if not args.host.startswith("127.") and args.host not in ("localhost", "::1"):
         parser.error("the demo site listens on loopback addresses only")
-    servers = [
-        Server((args.host, args.site_port), SiteHandler),
-        Server((args.host, args.version_port_linux), version_handler("linux")),
-        Server((args.host, args.version_port_windows), version_handler("windows")),
-    ]
+    if args.free_ports:
+        args.site_port = args.version_port_linux = args.version_port_windows = 0
+
+    ready = None
+    if args.background:
+        read_end, write_end = os.pipe()
+        if os.fork():
+            os.close(write_end)
+            ok = os.read(read_end, 1) == b"1"
+            sys.exit(0 if ok else 1)
+        os.close(read_end)
+        os.setsid()
+        null = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(null, fd)
+        ready = write_end
+
+    try:
+        servers = [
+            Server((args.host, args.site_port), SiteHandler),
+            Server((args.host, args.version_port_linux), version_handler("linux")),
+            Server((args.host, args.version_port_windows), version_handler("windows")),
+        ]
+    except OSError:
+        if ready is not None:
+            os.write(ready, b"0")
+        raise
+    for s in servers[1:]:
+        s.scenario = args.scenario
+        s.files_dir = args.files_dir
+        s.update_target = f"/files/{args.update_file}" if args.update_file else "/s/bytes-65536"
+    hole = blackhole(args.host)
+    ports = [("site", servers[0]), ("version-linux", servers[1]), ("version-windows", servers[2])]
+    lines = "".join(f"{name} {s.server_address[1]}\n" for name, s in ports) + f"blackhole {hole[2]}\n"
+    if args.port_file:
+        temporary = args.port_file + ".new"
+        pathlib.Path(temporary).write_text(lines)
+        os.replace(temporary, args.port_file)
+    if args.pid_file:
+        pathlib.Path(args.pid_file).write_text(str(os.getpid()))
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     for s in servers[1:]:
         threading.Thread(target=s.serve_forever, daemon=True).start()
-    print(f"demo site on http://{args.host}:{args.site_port}/login.html", flush=True)
+    print(f"demo site on http://{args.host}:{servers[0].server_address[1]}/login.html", flush=True)
+    if ready is not None:
+        os.write(ready, b"1")
+        os.close(ready)
     try:
         servers[0].serve_forever()
     except KeyboardInterrupt:

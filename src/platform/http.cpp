@@ -1,0 +1,92 @@
+// The parts of the HTTP layer both editions share: reading the announced length and the rule
+// about which addresses the updater may reach.
+#include "platform/http.h"
+
+#include <cwctype>
+
+#include "platform/text.h"
+
+namespace http {
+
+std::int64_t Request::ContentLength() const {
+  return text::ReadDecimal(text::FromUtf8(ContentLengthText()));
+}
+
+namespace {
+
+std::wstring Lower(std::wstring s) {
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  return s;
+}
+
+bool IsLoopbackIpv4(const std::wstring& host) {
+  int parts = 0;
+  std::size_t i = 0;
+  int first = -1;
+  while (true) {
+    std::size_t start = i;
+    int value = 0;
+    while (i < host.size() && host[i] >= L'0' && host[i] <= L'9' && i - start < 3) {
+      value = value * 10 + (host[i] - L'0');
+      ++i;
+    }
+    if (i == start || value > 255) return false;
+    if (parts == 0) first = value;
+    ++parts;
+    if (i == host.size()) break;
+    if (host[i] != L'.' || parts == 4) return false;
+    ++i;
+  }
+  return parts == 4 && first == 127;
+}
+
+}  // namespace
+
+bool IsAllowedUpdateUrl(const std::wstring& url) {
+  for (wchar_t c : url) {
+    if (c <= L' ' || c == 0x7f) return false;  // no white space or control characters at all
+  }
+  std::wstring lower = Lower(url);
+  bool secure;
+  std::size_t rest;
+  if (lower.compare(0, 8, L"https://") == 0) {
+    secure = true;
+    rest = 8;
+  } else if (lower.compare(0, 7, L"http://") == 0) {
+    secure = false;
+    rest = 7;
+  } else {
+    return false;
+  }
+  std::size_t end = lower.find_first_of(L"/?#", rest);
+  std::wstring authority = lower.substr(rest, end == std::wstring::npos ? std::wstring::npos : end - rest);
+  // A backslash may end the host for one HTTP stack and not for another: refuse it outright.
+  if (authority.find(L'\\') != std::wstring::npos || authority.find(L'%') != std::wstring::npos)
+    return false;
+  std::size_t at = authority.rfind(L'@');
+  std::wstring host = at == std::wstring::npos ? authority : authority.substr(at + 1);
+  std::wstring port;
+  if (!host.empty() && host[0] == L'[') {
+    std::size_t close = host.find(L']');
+    if (close == std::wstring::npos) return false;
+    port = host.substr(close + 1);
+    host = host.substr(0, close + 1);
+  } else {
+    std::size_t colon = host.find(L':');
+    if (colon != std::wstring::npos) {
+      port = host.substr(colon);
+      host = host.substr(0, colon);
+    }
+  }
+  if (host.empty()) return false;
+  if (!port.empty()) {
+    if (port[0] != L':') return false;
+    for (std::size_t i = 1; i < port.size(); ++i) {
+      if (port[i] < L'0' || port[i] > L'9') return false;
+    }
+  }
+  if (secure) return true;
+  return host == L"localhost" || host == L"[::1]" || IsLoopbackIpv4(host);
+}
+
+}  // namespace http

@@ -1,0 +1,40 @@
+// HTTP GET for the updater: one request at a time, its body pulled in small reads so that a
+// download of any size streams to disk in flat memory. Redirections are followed; https checks
+// the server's certificate.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace http {
+
+// What a failed call reports: the platform's own message text for the error.
+struct Error {
+  std::wstring message;
+};
+
+class Request {
+ public:
+  // Sends a GET of `url` and waits for the answer's status line and headers. Redirections are
+  // followed only to addresses that IsAllowedUpdateUrl accepts; any other fails the request. A connect time-out
+  // of 0 keeps the platform's default. Null when the request failed; `error` then says why.
+  static std::unique_ptr<Request> Open(const std::wstring& url, unsigned long connect_timeout_ms,
+                                       Error& error);
+  virtual ~Request() = default;
+
+  virtual long StatusCode() const = 0;
+  // The Content-Length header's text as the server sent it, empty when there was none.
+  virtual const std::string& ContentLengthText() const = 0;
+  // The announced length: the header's leading decimal number, 0 when missing or not a number.
+  std::int64_t ContentLength() const;
+  // Reads up to `size` bytes of the body: the count read, 0 at the end of the body, or -1 when the
+  // transfer broke off (`error` then says why). A body cut short by the server ends early with 0.
+  virtual long Read(void* buffer, unsigned long size, Error& error) = 0;
+};
+
+// Where the updater may send a request: any https address; http only to a loopback host
+// (127.0.0.0/8, localhost, [::1]). Everything else is refused before any connection.
+bool IsAllowedUpdateUrl(const std::wstring& url);
+
+}  // namespace http

@@ -1,0 +1,205 @@
+// The HTTP layer against the demo site's scripted service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/http.h"
+#include "platform/text.h"
+
+namespace {
+
+// The ports the server fixture bound, by name ("version-linux", "blackhole", ...).
+std::map<std::string, int> Ports() {
+  std::map<std::string, int> ports;
+  std::ifstream in(VORLUND_HTTP_PORT_FILE);
+  std::string name;
+  int port;
+  while (in >> name >> port) ports[name] = port;
+  return ports;
+}
+
+std::wstring Service() {
+  static const int port = Ports()["version-linux"];
+  return L"http://127.0.0.1:" + std::to_wstring(port);
+}
+
+std::string Pattern(std::size_t n) {  // the bytes the service's bytes-<n> scenarios send
+  std::string out(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  return out;
+}
+
+std::string Letters(std::size_t n) {
+  std::string out(n, 'a');
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>('a' + i % 26);
+  return out;
+}
+
+struct Fetched {
+  bool opened = false;
+  long status = 0;
+  std::string length_text;
+  std::int64_t length = 0;
+  std::string body;
+  bool read_error = false;
+  http::Error error;
+};
+
+// Reads the way the updater does: 1024 bytes a call until a read gives nothing.
+Fetched Fetch(const std::wstring& url, unsigned long connect_timeout_ms = 5000) {
+  Fetched f;
+  auto request = http::Request::Open(url, connect_timeout_ms, f.error);
+  if (!request) return f;
+  f.opened = true;
+  f.status = request->StatusCode();
+  f.length_text = request->ContentLengthText();
+  f.length = request->ContentLength();
+  char buffer[1024];
+  while (true) {
+    long n = request->Read(buffer, sizeof(buffer), f.error);
+    EXPECT_LE(n, 1024);
+    if (n < 0) f.read_error = true;
+    if (n <= 0) break;
+    f.body.append(buffer, static_cast<std::size_t>(n));
+  }
+  return f;
+}
+
+struct Case {
+  const char* path;
+  long status;
+  const char* length_text;  // nullptr: not checked
+  std::int64_t length;
+  std::string body;
+  std::size_t extra = 0;  // bytes beyond `body` that may follow it
+};
+
+TEST(HttpTest, AnswersOfTheService) {
+  const Case cases[] = {
+      {"/s/zero", 200, "1", 1, "0"},
+      {"/s/empty", 200, "0", 0, ""},
+      {"/s/negative-long", 200, "7", 7, "-123456"},
+      {"/s/status-404", 404, nullptr, 10, "status 404"},
+      {"/s/status-500", 500, nullptr, 10, "status 500"},
+      {"/s/redirect-bytes-3000", 200, "3000", 3000, Pattern(3000)},
+      {"/s/redirect-status-404", 404, nullptr, 10, "status 404"},
+      {"/s/text-1023", 200, "1023", 1023, Letters(1023)},
+      {"/s/text-1500", 200, "1500", 1500, Letters(1500)},
+      {"/s/chunked-5000", 200, "", 0, Pattern(5000)},
+      {"/s/close-5000", 200, "", 0, Pattern(5000)},
+      {"/s/cut-4000", 200, "4000", 4000, Pattern(2000)},
+      // Bytes a server sends beyond the announced length are no part of the body: libcurl drops
+      // them, WinINet hands on as many as arrive with the rest (the updater reads no further
+      // than announced either way).
+      {"/s/long-3000", 200, "3000", 3000, Pattern(3000), 100},
+      {"/s/bytes-300000", 200, "300000", 300000, Pattern(300000)},
+      {"/no/such/page", 404, nullptr, 9, "not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Fetched f = Fetch(Service() + text::FromUtf8(c.path));
+    ASSERT_TRUE(f.opened) << text::ToUtf8(f.error.message);
+    EXPECT_EQ(f.status, c.status);
+    if (c.length_text) {
+      EXPECT_EQ(f.length_text, c.length_text);
+    }
+    EXPECT_EQ(f.length, c.length);
+    EXPECT_FALSE(f.read_error) << text::ToUtf8(f.error.message);
+    EXPECT_GE(f.body.size(), c.body.size());
+    EXPECT_LE(f.body.size(), c.body.size() + c.extra);
+    EXPECT_TRUE(f.body.compare(0, c.body.size(), c.body) == 0);
+    if (c.extra) {
+      EXPECT_TRUE(f.body == Pattern(f.body.size()));
+    }
+  }
+}
+
+TEST(HttpTest, AnnouncedAddressKeepsItsLineBreak) {
+  Fetched f = Fetch(Service() + L"/s/update-newline");
+  ASSERT_TRUE(f.opened);
+  std::string expected = text::ToUtf8(Service()) + "/s/bytes-65536\n";
+  EXPECT_EQ(f.body, expected);
+}
+
+TEST(HttpTest, VersionRequestWithSpacesReachesTheService) {
+  ASSERT_EQ(Fetch(Service() + L"/control/scenario?name=minus-one").body, "ok");
+  Fetched f = Fetch(Service() + L"/getClientVersion.php?p=telvo_0&g=rwm&v=None VerSion Supprot");
+  Fetch(Service() + L"/control/scenario?name=zero");
+  EXPECT_EQ(f.status, 200);
+  EXPECT_EQ(f.body, "-1");
+}
+
+// Opens `url` expecting a failure with a message, within `at_most_s` seconds.
+void ExpectFailure(const std::wstring& url, unsigned long timeout_ms, double at_most_s) {
+  SCOPED_TRACE(text::ToUtf8(url));
+  auto start = std::chrono::steady_clock::now();
+  Fetched f = Fetch(url, timeout_ms);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(f.opened);
+  EXPECT_FALSE(f.error.message.empty());
+  EXPECT_LT(seconds, at_most_s);
+}
+
+TEST(HttpTest, RefusedConnectionCarriesThePlatformsMessage) {
+  // Port 1 on loopback: nothing listens, the connection is refused at once.
+  ExpectFailure(L"http://127.0.0.1:1/getClientVersion.php", 5000, 5);
+}
+
+TEST(HttpTest, ConnectTimeOutBoundsAnUnansweredAttempt) {
+  const int blackhole = Ports()["blackhole"];
+  ASSERT_NE(blackhole, 0);
+  // The blackhole port's queue is full: the connection attempt is never answered.
+  ExpectFailure(L"http://127.0.0.1:" + std::to_wstring(blackhole) + L"/", 1500, 1.5 + 8);
+}
+
+TEST(HttpTest, RedirectsOnlyToAddressesTheRuleAllows) {
+  // A loopback service sending the client on to a plain-http host elsewhere: refused.
+  Fetched away = Fetch(Service() + L"/s/goto-http%3A%2F%2F192.0.2.1%2Fvorlund.exe");
+  EXPECT_FALSE(away.opened);
+  EXPECT_EQ(away.error.message.rfind(L"redirected to an address that may not be used: ", 0), 0u)
+      << text::ToUtf8(away.error.message);
+  // Relative and absolute redirections on loopback are followed.
+  Fetched near = Fetch(Service() + L"/s/goto-%2Fs%2Fzero");
+  EXPECT_TRUE(near.opened);
+  EXPECT_EQ(near.body, "0");
+}
+
+TEST(HttpTest, UpdateAddressRule) {
+  const struct {
+    const wchar_t* url;
+    bool allowed;
+  } cases[] = {
+      {L"https://updates.example.com/vorlund.exe", true},
+      {L"HTTPS://updates.example.com:8443/a?b=c", true},
+      {L"http://127.0.0.1:18781/getClientVersion.php?v=1", true},
+      {L"http://127.255.3.4/x", true},
+      {L"http://localhost/x", true},
+      {L"http://LOCALHOST:80", true},
+      {L"http://[::1]:8080/x", true},
+      {L"http://user@127.0.0.1/x", true},
+      {L"http://updates.example.com/vorlund.exe", false},
+      {L"http://128.0.0.1/x", false},
+      {L"http://10.0.0.1/x", false},
+      {L"http://127.0.0.1.example.com/x", false},
+      {L"http://127.0.0.1@example.com/x", false},
+      {L"http://example.com\\@127.0.0.1/x", false},
+      {L"http://127.0.0.256/x", false},
+      {L"http://127.1/x", false},
+      {L"http://[::2]/x", false},
+      {L"http://localhost.example.com/x", false},
+      {L"http://%31%32%37.0.0.1/x", false},
+      {L"http://127.0.0.1:80x/x", false},
+      {L"ftp://127.0.0.1/x", false},
+      {L"file:///C:/x.exe", false},
+      {L"127.0.0.1/x", false},
+      {L"https:///x", false},
+      {L" https://example.com/x", false},
+      {L"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(http::IsAllowedUpdateUrl(c.url), c.allowed) << text::ToUtf8(c.url);
+}
+
+}  // namespace
