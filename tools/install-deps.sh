@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   # tests: a display, input, screenshots, fonts and peers
   xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
-  desktop-file-utils liblnk-utils time python3-pil locales
+  desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
 )
 
 missing=()

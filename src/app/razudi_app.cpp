@@ -2,6 +2,7 @@
 #include "app/razudi_app.h"
 
 #include "app/command_line.h"
+#include "app/hand_over.h"
 #include "app/startup.h"
 #include "local/layout.h"
 #include "platform/debug_output.h"
@@ -19,8 +20,8 @@ bool CRazudi_KtApp::InitInstance() {
   const std::wstring commandLine = process::RawCommandLine();
   Role role = ChooseRole(commandLine);
   if (role == Role::UpdateHandOver) {
-    // "-d" alone has no target: straight on with the rest of the dispatch.
-    if (commandLine.size() > 2) return RoleNotBuilt(RoleName(role));
+    // Returns only when nothing was handed over; the start then goes on as usual.
+    RunUpdateHandOver(commandLine);
     role = ChooseRoleAfterHandOver(commandLine);
   }
   return RoleNotBuilt(RoleName(role));

@@ -24,6 +24,20 @@ std::int64_t FileSize(const std::wstring& path);  // -1 when the file is missing
 bool DeleteFileAt(const std::wstring& path);
 bool CreateFolder(const std::wstring& path);  // one level; true when it was created
 
+// Copies `source` over `target` without ever leaving a half-written target: the bytes go to a
+// file beside the target, which then replaces it in one rename. False with the system's error
+// code in `error` when anything fails; the target then keeps its old content.
+bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error);
+
+// The system's error code for a refused access (5 on Windows, EACCES on Linux).
+extern const long kAccessDeniedError;
+
+// Lets the file be started as a program (Linux: the execute bits; nothing to do on Windows).
+bool MakeExecutable(const std::wstring& path);
+
+// Whether two paths name the same place by the platform's rule for names (Windows ignores case).
+bool SamePath(const std::wstring& a, const std::wstring& b);
+
 // Lists a folder the way the platform's search does: "." and ".." included.
 // False when the search cannot start (folder missing or unreadable).
 bool ListFolder(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit);
@@ -35,6 +49,16 @@ class InputFile {
   virtual ~InputFile() = default;
   // Bytes read (0 at the end), or -1 on a read error.
   virtual long Read(void* buffer, unsigned long size) = 0;
+};
+
+// A file opened for writing at its end, created when missing, never emptied.
+class OutputFile {
+ public:
+  static std::unique_ptr<OutputFile> OpenForAppend(const std::wstring& path);
+  virtual ~OutputFile() = default;
+  virtual std::int64_t Size() const = 0;  // the file's length when it was opened
+  virtual bool Write(const void* data, std::size_t size) = 0;
+  virtual bool Close() = 0;  // false when the bytes could not all be written
 };
 
 // A file opened for reading and writing that no other opener may hold at the same time.

@@ -56,6 +56,34 @@ class PosixExclusiveFile : public ExclusiveFile {
   int fd_;
 };
 
+class PosixOutputFile : public OutputFile {
+ public:
+  PosixOutputFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  ~PosixOutputFile() override { Close(); }
+  std::int64_t Size() const override { return size_; }
+  bool Write(const void* data, std::size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (fd_ >= 0 && size > 0) {
+      ssize_t n = write(fd_, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return fd_ >= 0;
+  }
+  bool Close() override {
+    if (fd_ < 0) return true;
+    bool ok = close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+  std::int64_t size_;
+};
+
 // Opens and takes the exclusive lock without waiting; only then may a create empty the file,
 // so a file that another writer holds is never truncated under it.
 std::unique_ptr<ExclusiveFile> OpenLocked(const std::wstring& path, int flags, bool empty) {
@@ -105,6 +133,71 @@ bool CreateFolder(const std::wstring& path) {
   return !path.empty() && mkdir(OsPath(path).c_str(), 0755) == 0;
 }
 
+const long kAccessDeniedError = EACCES;
+
+bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+  error = 0;
+  if (source.empty() || target.empty()) {
+    error = ENOENT;
+    return false;
+  }
+  std::string to = OsPath(target);
+  std::string temp = to + ".new-" + std::to_string(getpid());
+  int in = open(OsPath(source).c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error = errno;
+    return false;
+  }
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  if (out < 0) {
+    error = errno;
+    close(in);
+    return false;
+  }
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += w;
+    }
+    if (!ok) break;
+  }
+  if (!ok) error = errno;
+  close(in);
+  if (ok && (fchmod(out, 0755) != 0 || fsync(out) != 0)) {
+    ok = false;
+    error = errno;
+  }
+  if (close(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temp.c_str(), to.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool MakeExecutable(const std::wstring& path) {
+  struct stat st {};
+  std::string os = OsPath(path);
+  return !path.empty() && stat(os.c_str(), &st) == 0 &&
+         chmod(os.c_str(), (st.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH) == 0;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) { return NativePath(a) == NativePath(b); }
+
 bool ListFolder(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit) {
   if (folder.empty()) return false;
   DIR* dir = opendir(OsPath(folder).c_str());
@@ -124,6 +217,18 @@ std::unique_ptr<InputFile> InputFile::Open(const std::wstring& path) {
     return nullptr;
   }
   return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> OutputFile::OpenForAppend(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  int fd = open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixOutputFile>(fd, static_cast<std::int64_t>(st.st_size));
 }
 
 std::unique_ptr<ExclusiveFile> ExclusiveFile::OpenExisting(const std::wstring& path) {

@@ -39,6 +39,34 @@ class Win32ExclusiveFile : public ExclusiveFile {
   HANDLE h_;
 };
 
+class Win32OutputFile : public OutputFile {
+ public:
+  Win32OutputFile(HANDLE h, std::int64_t size) : h_(h), size_(size) {}
+  ~Win32OutputFile() override { Close(); }
+  std::int64_t Size() const override { return size_; }
+  bool Write(const void* data, std::size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (h_ != INVALID_HANDLE_VALUE && size > 0) {
+      DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+      DWORD written = 0;
+      if (!::WriteFile(h_, p, chunk, &written, nullptr) || written == 0) return false;
+      p += written;
+      size -= written;
+    }
+    return h_ != INVALID_HANDLE_VALUE;
+  }
+  bool Close() override {
+    if (h_ == INVALID_HANDLE_VALUE) return true;
+    bool ok = CloseHandle(h_) != FALSE;
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+  std::int64_t size_;
+};
+
 std::unique_ptr<ExclusiveFile> OpenUnshared(const std::wstring& path, DWORD disposition) {
   if (path.empty()) return nullptr;
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
@@ -77,6 +105,35 @@ bool CreateFolder(const std::wstring& path) {
   return !path.empty() && CreateDirectoryW(path.c_str(), nullptr);
 }
 
+const long kAccessDeniedError = ERROR_ACCESS_DENIED;
+
+bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+  error = 0;
+  if (source.empty() || target.empty()) {
+    error = ERROR_PATH_NOT_FOUND;
+    return false;
+  }
+  std::wstring temp = target + L".new";
+  if (!CopyFileW(source.c_str(), temp.c_str(), FALSE)) {
+    error = static_cast<long>(GetLastError());
+    return false;
+  }
+  // Write-through: the rename lands only after the new bytes are on the disk.
+  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = static_cast<long>(GetLastError());
+    DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool MakeExecutable(const std::wstring&) { return true; }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 bool ListFolder(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit) {
   if (folder.empty()) return false;
   std::wstring pattern = folder + L"\\*.*";
@@ -96,6 +153,20 @@ std::unique_ptr<InputFile> InputFile::Open(const std::wstring& path) {
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32InputFile>(h);
+}
+
+std::unique_ptr<OutputFile> OutputFile::OpenForAppend(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size{};
+  LARGE_INTEGER zero{};
+  if (!GetFileSizeEx(h, &size) || !SetFilePointerEx(h, zero, nullptr, FILE_END)) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  return std::make_unique<Win32OutputFile>(h, static_cast<std::int64_t>(size.QuadPart));
 }
 
 std::unique_ptr<ExclusiveFile> ExclusiveFile::OpenExisting(const std::wstring& path) {

@@ -31,7 +31,7 @@ expect() {  # expect COMMAND-LINE ROLE-TEXT
 }
 
 expect "-d" "launcher"
-expect "-d /x/vorlund" "update hand-over (-d)"
+expect "-d /x/vorlund" "launcher"  # not the install path: refused, the start goes on
 expect "-u" "uninstall confirm stage (-u at the end)"
 expect "1 -u" "uninstall confirm stage (-u at the end)"
 expect "-u /x/vorlund" "uninstall run stage (-u at the start)"

@@ -1,0 +1,59 @@
+// The update hand-over.
+#include "app/hand_over.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "local/file_helpers.h"
+#include "local/settings.h"
+#include "local/update_log.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::size_t kMaxErrorText = 254;
+
+void LogFailure(long errorCode) {
+  WriteUpdateLog(L"Update failure.Error Code:" + std::to_wstring(errorCode));
+  WriteUpdateLog(L"=====================");
+}
+
+}  // namespace
+
+bool IsInstallTarget(const std::wstring& target) {
+  const std::wstring folder = GetDataFolder();
+  const std::wstring name = files::FileNameOf(target);
+  return !folder.empty() && !name.empty() && name != L"." && name != L".." &&
+         files::SamePath(target, folder + name);
+}
+
+void RunUpdateHandOver(const std::wstring& commandLine) {
+  if (commandLine.size() == 2) return;
+  try {
+    // Everything after "-d" and one separator, spaces included.
+    const std::wstring target = commandLine.substr(3);
+    // Only the installed copy may be replaced: any other path named on a command line is
+    // refused like a copy that failed.
+    if (!IsInstallTarget(target)) {
+      LogFailure(files::kAccessDeniedError);
+      return;
+    }
+    long error = 0;
+    if (!files::ReplaceFileWithCopy(process::ModuleFileName(), target, error)) {
+      LogFailure(error);
+      return;
+    }
+    std::wstring digest;
+    GetFileMd5(target, digest);
+    WriteUpdateLog(L"Finish download,current file md5=" + digest);
+    WriteUpdateLog(L"Update success.Current Version:" + GetFileVersionText(target));
+    WriteUpdateLog(L"=====================");
+    process::Start(target, L"");
+    std::exit(0);
+  } catch (const std::exception& e) {
+    WriteUpdateLog(L"Try Commond -d Exception");
+    WriteUpdateLog(text::CutToUtf16Units(text::FromUtf8(e.what()), kMaxErrorText));
+  }
+}

@@ -1,0 +1,13 @@
+// The update hand-over: a freshly downloaded build copies itself over the installed one, logs the
+// result and starts it.
+#pragma once
+
+#include <string>
+
+// Entered with the whole command line ("-d <install path>"). After a good copy the process ends
+// here; after "-d" alone, a refused target, a failed copy or an error it returns, and the start
+// goes on as an ordinary launcher.
+void RunUpdateHandOver(const std::wstring& commandLine);
+
+// Whether `target` is where this build is installed: the data folder and a plain file name.
+bool IsInstallTarget(const std::wstring& target);

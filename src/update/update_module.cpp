@@ -1,0 +1,167 @@
+// The updater: version check and download.
+#include "update/update_module.h"
+
+#include <vector>
+
+#include "local/file_helpers.h"
+#include "local/update_log.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/process.h"
+#include "platform/shell_folders.h"
+#include "platform/text.h"
+#include "update/update_run.h"
+#include "update/update_trust.h"
+
+namespace {
+
+constexpr unsigned long kConnectTimeoutMs = 5000;
+constexpr unsigned long kTransferBuffer = 1024;
+// The answer must fit the 1024-byte buffer with its terminating zero.
+constexpr std::size_t kMaxAnswerBytes = 1023;
+constexpr std::size_t kMaxErrorText = 254;
+
+// A line break after the announced address is no part of the address itself.
+std::wstring WithoutTrailingLineBreak(std::wstring url) {
+  while (!url.empty() && (url.back() == L'\n' || url.back() == L'\r')) url.pop_back();
+  return url;
+}
+
+}  // namespace
+
+CUpdateModule::CUpdateModule(const std::wstring& fileName, const std::wstring& subPath) {
+  const std::wstring appData = shell_folders::AppData();
+  const std::wstring self = process::ModuleFileName();
+  if (!appData.empty()) {
+    std::wstring cache = files::NativePath(appData + L"\\cache");
+    if (!files::IsFolder(cache)) files::CreateFolder(cache);
+    downloadPath = files::NativePath(cache + fileName);
+    if (files::PathExists(downloadPath)) files::DeleteFileAt(downloadPath);
+    installPath = files::NativePath(appData + subPath + files::FileNameOf(self));
+    logPath_ = files::NativePath(appData + subPath + L"\\res\\update.log");
+  }
+  dataSubPath = subPath;
+}
+
+int CUpdateModule::WriteUpdateLog(const std::wstring& message) const {
+  return WriteUpdateLogAt(logPath_, message);
+}
+
+void CUpdateModule::LogException(const std::wstring& message) const {
+  WriteUpdateLog(L"Try Download File Exception");
+  WriteUpdateLog(text::CutToUtf16Units(message, kMaxErrorText));
+}
+
+std::wstring CUpdateModule::HttpGetText() {
+  if (!http::IsAllowedUpdateUrl(versionUrl)) {
+    WriteUpdateLog(L"Refused version request: only https or a loopback address may be asked");
+    return std::wstring();
+  }
+  http::Error error;
+  std::unique_ptr<http::Request> request = http::Request::Open(versionUrl, kConnectTimeoutMs, error);
+  if (!request) {
+    LogException(error.message);
+    return std::wstring();
+  }
+  long status = request->StatusCode();
+  WriteUpdateLog(L"Http QueryInfoStatusCode:" + std::to_wstring(status));
+  if (status > 399) return std::wstring();
+  // Read the whole answer, which may arrive in several pieces, up to what the buffer holds.
+  std::string body;
+  char buffer[kTransferBuffer];
+  for (;;) {
+    long n = request->Read(buffer, sizeof(buffer), error);
+    if (n < 0) {
+      LogException(error.message);
+      return text::FromUtf8(body.substr(0, kMaxAnswerBytes));
+    }
+    if (n == 0) break;
+    body.append(buffer, static_cast<std::size_t>(n));
+    if (body.size() > kMaxAnswerBytes) {
+      // Longer than any answer the service gives: taking a cut-off address would download from
+      // somewhere else, so the answer counts as none.
+      return std::wstring();
+    }
+  }
+  return text::FromUtf8(body.substr(0, body.find('\0')));
+}
+
+int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring& pagePath,
+                                const std::wstring& version) {
+  versionUrl = baseUrl + L"/" + pagePath + version;
+  std::wstring answer = HttpGetText();
+  WriteUpdateLog(L"Server response check version msg:" + answer);
+  if (text::Utf16Length(answer) < 6 || text::ReadDecimal(answer) < 0) {
+    WriteUpdateLog(L"Finish Update.");
+    WriteUpdateLog(L"=====================");
+    return 0;
+  }
+  downloadUrl = answer;
+  return 1;
+}
+
+void CUpdateModule::DownloadUpdate(const std::wstring& url) {
+  WriteUpdateLog(L"ExcuUpdate,URL=" + url);
+  const std::wstring address = WithoutTrailingLineBreak(url);
+  if (!http::IsAllowedUpdateUrl(address)) {
+    WriteUpdateLog(L"Refused download: only https or a loopback address may be used");
+    return;
+  }
+  http::Error error;
+  std::unique_ptr<http::Request> request = http::Request::Open(address, 0, error);
+  if (!request) {
+    LogException(error.message);
+    return;
+  }
+  long status = request->StatusCode();
+  WriteUpdateLog(L"Http QueryInfoStatusCode:" + std::to_wstring(status));
+  if (status > 399) return;
+  long announced = text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
+  WriteUpdateLog(L"Content length:" + std::to_wstring(announced));
+  // The updater deleted any earlier download when it was made, so this is 0 unless another
+  // process wrote the file meanwhile.
+  std::unique_ptr<files::OutputFile> file = files::OutputFile::OpenForAppend(downloadPath);
+  std::int64_t existing = file ? file->Size() : files::FileSize(downloadPath);
+  if (existing == announced) {
+    WriteUpdateLog(L"ERROR!Before download dwFileSize == dwToatlSize,exit");
+    return;
+  }
+  if (!file) return;
+  std::int64_t received = 0;
+  std::vector<char> buffer(kTransferBuffer);
+  // The body is the announced number of bytes: anything a server sends after them is no part
+  // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
+  const std::int64_t wanted = announced - existing;
+  while (received < wanted) {
+    unsigned long ask = static_cast<unsigned long>(
+        wanted - received < static_cast<std::int64_t>(kTransferBuffer) ? wanted - received
+                                                                        : kTransferBuffer);
+    long n = request->Read(buffer.data(), ask, error);
+    if (n < 0) {
+      LogException(error.message);
+      return;
+    }
+    if (n == 0) break;
+    if (!file->Write(buffer.data(), static_cast<std::size_t>(n))) {
+      LogException(L"cannot write " + downloadPath);
+      return;
+    }
+    received += n;
+  }
+  if (!file->Close()) {
+    LogException(L"cannot write " + downloadPath);
+    return;
+  }
+  request.reset();
+  if (existing + received != announced) return;
+  WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
+  std::wstring digest;
+  GetFileMd5(downloadPath, digest);
+  WriteUpdateLog(L"Finish download,file md5=" + digest);
+  std::wstring reason;
+  if (!IsTrustedUpdate(downloadPath, process::ModuleFileName(), reason)) {
+    WriteUpdateLog(L"Refused update: " + reason);
+    return;
+  }
+  LaunchUpdate(downloadPath, installPath);
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Which downloads the update run starts: a build of the launcher, and on Windows, when the running
+launcher is signed, only one signed by the same signer with a signature that verifies. Signers and
+signatures are made here with openssl and osslsigncode.
+
+usage: signature_test.py EDITION FILE_INFO RUNNING UPDATE"""
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+EDITION, FILE_INFO, RUNNING, UPDATE = sys.argv[1:5]
+WINDOWS = EDITION == "windows"
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append(bool(ok))
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f"\n     {detail}"), flush=True)
+
+
+def verdict(download, running):
+    command = ([str(REPO / "cmake" / "wine-run")] if WINDOWS else []) + [
+        FILE_INFO, "trust", str(download), str(running)]
+    return subprocess.run(command, capture_output=True, timeout=60).stdout.decode().strip()
+
+
+def make_signer(folder, name):
+    key, cert = folder / f"{name}.key", folder / f"{name}.crt"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30",
+                    "-subj", f"/CN={name}", "-keyout", str(key), "-out", str(cert)],
+                   check=True, capture_output=True)
+    return key, cert
+
+
+def sign(source, target, signer):
+    key, cert = signer
+    subprocess.run(["osslsigncode", "sign", "-certs", str(cert), "-key", str(key), "-h", "sha256",
+                    "-in", str(source), "-out", str(target)], check=True, capture_output=True)
+
+
+def main():
+    work = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-sign-"))
+    try:
+        text = work / "page.exe"
+        text.write_bytes(b"<html>not a program</html>")
+        common = [
+            ("an unsigned launcher starts an unsigned build", UPDATE, RUNNING, "trusted"),
+            ("a download that is no build is refused", text, RUNNING,
+             "refused: the download is not a build of the launcher (no version information)"),
+        ]
+        for name, download, running, expected in common:
+            got = verdict(download, running)
+            check(name, got == expected, f"got {got!r}")
+        if WINDOWS:
+            ours, theirs = make_signer(work, "Halvex Test"), make_signer(work, "Somebody Else")
+            running_signed, good, foreign = work / "running.exe", work / "good.exe", work / "foreign.exe"
+            sign(RUNNING, running_signed, ours)
+            sign(UPDATE, good, ours)
+            sign(UPDATE, foreign, theirs)
+            tampered = work / "tampered.exe"
+            data = bytearray(good.read_bytes())
+            data[0x2000] ^= 0xFF  # inside the code, covered by the signature's digest
+            tampered.write_bytes(bytes(data))
+            cases = [
+                ("a signed launcher starts a build signed by its own signer", good, "trusted"),
+                ("a signed launcher refuses an unsigned build", UPDATE, "refused: the download is not signed"),
+                ("a signed launcher refuses another signer", foreign,
+                 "refused: the download is signed by another signer"),
+                ("a signed launcher refuses a build changed after signing", tampered,
+                 "refused: the download's signature does not verify"),
+            ]
+            for name, download, expected in cases:
+                got = verdict(download, running_signed)
+                check(name, got.startswith(expected), f"got {got!r}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    sys.exit(0 if all(results) else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Black-box tests of the self-update on one edition, against the demo site's version service:
+every answer of the service and of the download with the exact lines it leaves in update.log, the
+whole chain from an installed copy to the new build in its place, and the hand-over's refusals and
+its atomic replacement.
+
+usage: update_test.py EDITION INSTALLED UPDATE FILE_INFO SPAWN PORT
+  INSTALLED  a build whose version service is 127.0.0.1:PORT (it plays the installed copy)
+  UPDATE     the launcher built with version 1.0.0.2 (the update it downloads)
+  FILE_INFO  the test program that prints a file's version text or digest
+  SPAWN      (Windows) the helper that starts a program with an exact command line; else "-"
+"""
+import hashlib
+import os
+import pathlib
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tools" / "demo-site"))
+import server as demo  # noqa: E402  (the demo site's own body generators)
+
+EDITION, INSTALLED, UPDATE, FILE_INFO, SPAWN, PORT = sys.argv[1:7]
+PORT = int(PORT)
+WINDOWS = EDITION == "windows"
+EXE = ".exe" if WINDOWS else ""
+WINE_RUN = str(REPO / "cmake" / "wine-run")
+SEP = "====================="
+LINE = re.compile(r"^\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t(.*)$", re.S)
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append(bool(ok))
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f"\n     {detail}"), flush=True)
+
+
+# Where the launcher keeps its files on this edition.
+if WINDOWS:
+    prefix = pathlib.Path(os.environ.get("VORLUND_WINEPREFIX", REPO / "build" / "wineprefix"))
+    APPDATA = prefix / "drive_c" / "users" / os.environ.get("USER", "root") / "AppData" / "Roaming"
+    WIN_APPDATA = "C:\\users\\" + os.environ.get("USER", "root") + "\\AppData\\Roaming"
+    ENV = dict(os.environ, WINEPREFIX=str(prefix))
+else:
+    home = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-update-", dir="/var/tmp"))
+    APPDATA = home / ".local" / "share"
+    ENV = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(APPDATA))
+    ENV.pop("DISPLAY", None)
+DATA = APPDATA / "telvo_0" / "telvo_0"
+LOG = DATA / "res" / "update.log"
+INSTALL = DATA / ("vorlund" + EXE)
+DOWNLOAD = APPDATA / "cache" / "ktrwmtmp.exe"  # the same name on both editions
+
+
+def install_target_text():
+    """The install path as the launcher writes it on the hand-over's command line."""
+    return WIN_APPDATA + "\\telvo_0\\telvo_0\\vorlund.exe" if WINDOWS else str(INSTALL)
+
+
+def run(program, *args, timeout=60):
+    command = ([WINE_RUN] if WINDOWS else []) + [str(program), *args]
+    return subprocess.run(command, env=ENV, capture_output=True, timeout=timeout)
+
+
+def start_with_command_line(program, line):
+    """Starts `program` with exactly `line` as its command line, as the launcher starts its copies."""
+    if WINDOWS:
+        return subprocess.run([WINE_RUN, SPAWN, str(program), *line.split(" ", 1)], env=ENV,
+                              capture_output=True, timeout=60)
+    return subprocess.run([str(program), *line.split(" ", 1)], env=ENV, capture_output=True,
+                          timeout=60)
+
+
+def file_info(what, path):
+    out = run(FILE_INFO, what, str(path)).stdout.decode(errors="replace").strip()
+    return out
+
+
+def log_messages():
+    """The messages of update.log, after checking every line's time stamp and tag."""
+    if not LOG.exists():
+        return []
+    raw = LOG.read_bytes()
+    if raw[:2] == b"\xff\xfe":
+        return ["<byte-order mark>"]
+    text = raw.decode("utf-16-le")
+    lines = text.split("\r\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    messages = []
+    for line in lines:
+        m = LINE.match(line)
+        messages.append(m.group(1) if m else f"<malformed: {line!r}>")
+    return messages
+
+
+def reset(installed=INSTALLED):
+    shutil.rmtree(DATA, ignore_errors=True)
+    shutil.rmtree(APPDATA / "cache", ignore_errors=True)
+    (DATA / "res").mkdir(parents=True)
+    shutil.copyfile(installed, INSTALL)
+    INSTALL.chmod(0o755)
+
+
+def set_scenario(name):
+    url = f"http://127.0.0.1:{PORT}/control/scenario?name={urllib.parse.quote(name, safe='')}"
+    with urllib.request.urlopen(url, timeout=10) as answer:
+        answer.read()
+
+
+def wait_for(predicate, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return predicate()
+
+
+def version_url():
+    return f"http://127.0.0.1:{PORT}/getClientVersion.php?p=telvo_0&g=rwm&v=1.0.0.1"
+
+
+def head(answer, status="200"):
+    return [version_url(), f"Http QueryInfoStatusCode:{status}", "Server response check version msg:" + answer]
+
+
+NO = ["Finish Update.", SEP]
+
+
+def answer_case(path):
+    """A version answer that announces an address on the test server."""
+    url = f"http://127.0.0.1:{PORT}{path}"
+    return "answer-" + urllib.parse.quote(url, safe=""), url
+
+
+def md5(data):
+    return hashlib.md5(data).hexdigest()
+
+
+def check_version_and_download_answers():
+    letters = demo.letters(1023).decode()
+    cases = [
+        ("zero", head("0") + NO),
+        ("minus-one", head("-1") + NO),
+        ("negative-long", head("-123456") + NO),
+        ("empty", head("") + NO),
+        ("short", head("abcde") + NO),
+        ("status-404", head("", "404") + NO),
+        ("status-500", head("", "500") + NO),
+        ("redirect-zero", head("0") + NO),
+        # 1024 bytes or more cannot be a whole answer: nothing is taken from it.
+        ("text-1024", head("") + NO),
+        ("text-1023", head(letters) + ["ExcuUpdate,URL=" + letters,
+                                       "Refused download: only https or a loopback address may be used"]),
+    ]
+    downloads = [
+        ("/s/status-404", ["Http QueryInfoStatusCode:404"]),
+        ("/s/chunked-5000", ["Http QueryInfoStatusCode:200", "Content length:0",
+                             "ERROR!Before download dwFileSize == dwToatlSize,exit"]),
+        ("/s/close-5000", ["Http QueryInfoStatusCode:200", "Content length:0",
+                           "ERROR!Before download dwFileSize == dwToatlSize,exit"]),
+        ("/s/cut-5000", ["Http QueryInfoStatusCode:200", "Content length:5000"]),
+        # A client reads no more than announced: the file is whole, but it is no build of ours.
+        ("/s/long-5000", ["Http QueryInfoStatusCode:200", "Content length:5000",
+                          "Finish download,file size=5000",
+                          "Finish download,file md5=" + md5(demo.pattern(5000)),
+                          "Refused update: the download is not a build of the launcher (no version information)"]),
+        ("/s/redirect-bytes-3000", ["Http QueryInfoStatusCode:200", "Content length:3000",
+                                    "Finish download,file size=3000",
+                                    "Finish download,file md5=" + md5(demo.pattern(3000)),
+                                    "Refused update: the download is not a build of the launcher (no version information)"]),
+    ]
+    for path, tail in downloads:
+        scenario, url = answer_case(path)
+        cases.append((scenario, head(url) + ["ExcuUpdate,URL=" + url] + tail))
+    offsite = "http://192.0.2.1/vorlund.exe"
+    cases.append(("answer-" + urllib.parse.quote(offsite, safe=""),
+                  head(offsite) + ["ExcuUpdate,URL=" + offsite,
+                                   "Refused download: only https or a loopback address may be used"]))
+
+    for scenario, expected in cases:
+        reset()
+        (APPDATA / "cache").mkdir(parents=True, exist_ok=True)
+        DOWNLOAD.write_bytes(b"left over from an earlier attempt")
+        set_scenario(scenario)
+        done = run(INSTALL)
+        messages = log_messages()
+        check(f"answer {scenario[:60]}: exit 0 and the log lines", done.returncode == 0 and messages == expected,
+              f"exit {done.returncode}, log {messages!r}, expected {expected!r}")
+    # The cut-short body leaves its incomplete file; every run began by removing the old one.
+    reset()
+    scenario, _ = answer_case("/s/cut-5000")
+    set_scenario(scenario)
+    run(INSTALL)
+    check("a body cut short stays incomplete in the cache", DOWNLOAD.exists() and DOWNLOAD.stat().st_size < 5000)
+
+
+def check_unreachable_service(server):
+    """Nothing answers at the service's address: the connect time-out ends the wait."""
+    stop(server)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", PORT))
+    listener.listen(0)
+    fillers = []
+    for _ in range(16):
+        s = socket.socket()
+        s.settimeout(0.3)
+        try:
+            s.connect(("127.0.0.1", PORT))
+        except OSError:
+            s.close()
+            break
+        fillers.append(s)
+    reset()
+    began = time.time()
+    done = run(INSTALL, timeout=120)
+    took = time.time() - began
+    messages = log_messages()
+    print(f"     the unanswered version request ended after {took:.1f} s")
+    ok = (done.returncode == 0 and len(messages) == 6 and messages[0] == version_url()
+          and messages[1] == "Try Download File Exception" and messages[2] != ""
+          and messages[3:] == ["Server response check version msg:"] + NO)
+    check("an address that never answers: the error's two lines, then no update", ok, repr(messages))
+    for s in fillers:
+        s.close()
+    listener.close()
+
+
+def check_whole_chain(scenario):
+    update = pathlib.Path(UPDATE).read_bytes()
+    reset()
+    set_scenario(scenario)
+    done = run(INSTALL)
+    finished = wait_for(lambda: SEP in log_messages()[-1:] and "Update success" in "".join(log_messages()))
+    url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
+    expected = head(url + ("\n" if scenario == "update-newline" else "")) + [
+        "ExcuUpdate,URL=" + url + ("\n" if scenario == "update-newline" else ""),
+        "Http QueryInfoStatusCode:200",
+        f"Content length:{len(update)}",
+        f"Finish download,file size={len(update)}",
+        "Finish download,file md5=" + md5(update),
+        "Finish download,current file md5=" + md5(update),
+        "Update success.Current Version:1.0.0.2",
+        SEP,
+    ]
+    messages = log_messages()
+    check(f"chain ({scenario}): the installed copy ends with 0 after starting the download",
+          done.returncode == 0 and finished, f"exit {done.returncode}, log {messages!r}")
+    check(f"chain ({scenario}): every log line in order", messages == expected,
+          f"log {messages!r}\n     expected {expected!r}")
+    check(f"chain ({scenario}): the installed copy is the new build",
+          file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
+          f"version {file_info('version', INSTALL)!r}")
+    check(f"chain ({scenario}): the download stays in the cache", DOWNLOAD.exists())
+
+
+def check_hand_over_refusals():
+    cases = [
+        ("a target outside the data folder", "-d " + ("C:\\users\\other\\vorlund.exe" if WINDOWS else "/var/tmp/elsewhere/vorlund")),
+        ("an empty target", "-dx"),
+        ("a target that is the data folder itself", "-d " + (install_target_text().rsplit("\\", 1)[0] + "\\" if WINDOWS else str(DATA) + "/")),
+    ]
+    denied = "5" if WINDOWS else "13"
+    for name, line in cases:
+        reset()
+        before = INSTALL.read_bytes()
+        done = start_with_command_line(UPDATE, line)
+        messages = log_messages()
+        err = done.stderr.decode(errors="replace")
+        check(f"hand-over refuses {name}",
+              messages == [f"Update failure.Error Code:{denied}", SEP] and INSTALL.read_bytes() == before
+              and "the launcher role" in err,
+              f"log {messages!r}, stderr {err!r}")
+    reset()
+    done = start_with_command_line(UPDATE, "-d")
+    check("\"-d\" alone logs nothing and goes on as a launcher",
+          log_messages() == [] and "the launcher role" in done.stderr.decode(errors="replace"))
+
+
+def check_kill_midway():
+    """However early the hand-over is killed, the installed copy is the old one or the new one,
+    never a mixture."""
+    old = md5(pathlib.Path(INSTALLED).read_bytes())
+    new = md5(pathlib.Path(UPDATE).read_bytes())
+    seen = set()
+    bad = []
+    for delay in [0.0, 0.005, 0.01, 0.02, 0.03, 0.05, 0.08, 0.12, 0.2, 0.3, 0.5, 0.8]:
+        reset()
+        if WINDOWS:
+            command = [WINE_RUN, SPAWN, str(UPDATE), "-d", install_target_text()]
+        else:
+            command = [str(UPDATE), "-d", str(INSTALL)]
+        process = subprocess.Popen(command, env=ENV, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        time.sleep(delay)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+        if WINDOWS:
+            # End a hand-over still running inside Wine, and wait until it is gone.
+            subprocess.run(["wineserver", "-k"], env=ENV)
+            subprocess.run(["wineserver", "-w"], env=ENV)
+            subprocess.run(["bash", str(REPO / "tools" / "wine-prefix.sh")], env=ENV)
+        digest = md5(INSTALL.read_bytes()) if INSTALL.exists() else "missing"
+        seen.add("old" if digest == old else "new" if digest == new else digest if digest == "missing" else "broken")
+        if digest not in (old, new):
+            bad.append(delay)
+    print(f"     installed copy after a kill: {sorted(seen)}")
+    check("a hand-over killed midway leaves a whole installed copy", not bad, f"broken after delays {bad}")
+
+
+def start_server(files):
+    state = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-site-"))
+    linux_port, windows_port = (0, PORT) if WINDOWS else (PORT, 0)
+    subprocess.run([sys.executable, str(REPO / "tools" / "demo-site" / "server.py"), "--background",
+                    "--pid-file", str(state / "pid"), "--site-port", "0",
+                    "--version-port-linux", str(linux_port), "--version-port-windows", str(windows_port),
+                    "--files-dir", str(files), "--update-file", "vorlund-1.0.0.2" + EXE], check=True)
+    return state
+
+
+def stop(state):
+    if state and (state / "pid").exists():
+        subprocess.run([sys.executable, str(REPO / "tools" / "demo-site" / "server.py"),
+                        "--stop", str(state / "pid")])
+        (state / "pid").unlink()
+        time.sleep(0.3)
+
+
+def main():
+    files = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-files-"))
+    shutil.copyfile(UPDATE, files / ("vorlund-1.0.0.2" + EXE))
+    server = start_server(files)
+    try:
+        check_version_and_download_answers()
+        check_whole_chain("update")
+        check_whole_chain("update-newline")
+        check_hand_over_refusals()
+        check_kill_midway()
+        check_unreachable_service(server)
+    finally:
+        stop(server)
+        shutil.rmtree(files, ignore_errors=True)
+        if not WINDOWS:
+            shutil.rmtree(home, ignore_errors=True)
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    sys.exit(0 if all(results) else 1)
+
+
+if __name__ == "__main__":
+    main()
