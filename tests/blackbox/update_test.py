@@ -45,7 +45,7 @@ def check(name, ok, detail=""):
 
 # Where the launcher keeps its files on this edition.
 if WINDOWS:
-    prefix = pathlib.Path(os.environ.get("VORLUND_WINEPREFIX", REPO / "build" / "wineprefix"))
+    prefix = pathlib.Path(os.environ.get("VORLUND_WINEPREFIX") or REPO / "build" / "wineprefix")
     APPDATA = prefix / "drive_c" / "users" / os.environ.get("USER", "root") / "AppData" / "Roaming"
     WIN_APPDATA = "C:\\users\\" + os.environ.get("USER", "root") + "\\AppData\\Roaming"
     ENV = dict(os.environ, WINEPREFIX=str(prefix))
