@@ -167,6 +167,13 @@ TEST(HttpTest, RedirectsOnlyToAddressesTheRuleAllows) {
   EXPECT_EQ(near.body, "0");
 }
 
+TEST(HttpTest, CertificatesAreChecked) {
+  // The service over TLS with a certificate made for the test, which no system trusts.
+  const int tls = Ports()["tls"];
+  ASSERT_NE(tls, 0);
+  ExpectFailure(L"https://127.0.0.1:" + std::to_wstring(tls) + L"/s/zero", 5000, 30);
+}
+
 TEST(HttpTest, UpdateAddressRule) {
   const struct {
     const wchar_t* url;

@@ -22,7 +22,8 @@ Scenarios (n is a byte count):
   long-<n>                     announces n bytes and sends 100 more
   file-<name>                  a file from --files-dir with its length
 --free-ports binds every port the system chooses, and --port-file writes "<name> <port>" lines
-(site, version-linux, version-windows, blackhole). The blackhole port listens but its queue is
+(site, version-linux, version-windows, tls, blackhole); the tls port is the version service
+over TLS with a certificate nobody trusts. The blackhole port listens but its queue is
 full, so a connection attempt to it never completes. --background returns once the ports are
 bound; --stop PIDFILE ends such a server."""
 import argparse
@@ -32,7 +33,10 @@ import pathlib
 import signal
 import socket
 import socketserver
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -210,6 +214,21 @@ def blackhole(host):
     return listener, fillers, port
 
 
+def tls_service(host, handler):
+    """The version service once more over TLS, with a certificate made here that nobody trusts:
+    a client that checks certificates must refuse it."""
+    folder = tempfile.mkdtemp(prefix="vorlund-tls-")
+    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
+                   check=True, capture_output=True)
+    server = Server((host, 0), handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -267,6 +286,11 @@ def main():
         s.update_target = f"/files/{args.update_file}" if args.update_file else "/s/bytes-65536"
     hole = blackhole(args.host)
     ports = [("site", servers[0]), ("version-linux", servers[1]), ("version-windows", servers[2])]
+    if args.free_ports:
+        servers.append(tls_service(args.host, version_handler("tls")))
+        servers[-1].scenario, servers[-1].files_dir = args.scenario, args.files_dir
+        servers[-1].update_target = servers[1].update_target
+        ports.append(("tls", servers[-1]))
     lines = "".join(f"{name} {s.server_address[1]}\n" for name, s in ports) + f"blackhole {hole[2]}\n"
     if args.port_file:
         temporary = args.port_file + ".new"
