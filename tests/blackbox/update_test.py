@@ -262,6 +262,11 @@ def check_whole_chain(scenario):
           file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
           f"version {file_info('version', INSTALL)!r}")
     check(f"chain ({scenario}): the download stays in the cache", DOWNLOAD.exists())
+    # The installed copy that the hand-over started inherits the standard error of the chain, and
+    # so says there which role it plays (it is started with no command line: the launcher).
+    said = done.stderr.decode(errors="replace")
+    check(f"chain ({scenario}): the hand-over started the installed copy as a launcher",
+          "the launcher role is not built yet" in said, f"stderr {said!r}")
 
 
 def check_hand_over_refusals():
