@@ -22,5 +22,11 @@ if [ ! -f "$WINEPREFIX/.vorlund-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.vorlund-ready"
 fi
+# Bold text: GDI+ looks up the bold face's own name in the font links.
+if [ ! -f "$WINEPREFIX/.vorlund-bold-link" ]; then
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v 'Liberation Sans Bold' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  touch "$WINEPREFIX/.vorlund-bold-link"
+fi
 wineserver -p >/dev/null 2>&1 || true
 wine cmd /c exit >/dev/null 2>&1 || true

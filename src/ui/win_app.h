@@ -1,6 +1,10 @@
 // The application object: one per process; its InitInstance decides what the process does.
 #pragma once
 
+namespace ui {
+class CWnd;
+}
+
 class CWinAppEx {
  public:
   CWinAppEx();
@@ -15,6 +19,10 @@ class CWinAppEx {
 
   static CWinAppEx* Current() { return current_; }
 
+  // The main window: owner of dialogs made without a parent.
+  ui::CWnd* GetMainWnd() const { return mainWnd_; }
+  void SetMainWnd(ui::CWnd* wnd) { mainWnd_ = wnd; }
+
  protected:
   // Runs the message loop until the quit message; its code becomes the exit code.
   void Run();
@@ -23,6 +31,7 @@ class CWinAppEx {
  private:
   friend int RunApplication(CWinAppEx& app);
   int exitCode_ = 0;
+  ui::CWnd* mainWnd_ = nullptr;
   static CWinAppEx* current_;
 };
 
