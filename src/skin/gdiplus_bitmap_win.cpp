@@ -3,6 +3,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <vector>
+
+#include "platform/resources.h"
 #include "skin/gdiplus_bitmap_resource.h"
 
 CGdiPlusBitmap::~CGdiPlusBitmap() { delete bitmap; }
@@ -22,13 +25,9 @@ void CGdiPlusBitmapResource::Empty() {
 
 bool CGdiPlusBitmapResource::Load(unsigned id) {
   Empty();
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-  if (!found) return false;
-  DWORD size = SizeofResource(module, found);
-  HGLOBAL loaded = size ? LoadResource(module, found) : nullptr;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return false;
+  std::vector<unsigned char> bytes;
+  if (!resources::LoadData(L"PNG", id, bytes) || bytes.empty()) return false;
+  const SIZE_T size = bytes.size();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return false;
   void* copy = GlobalLock(block);
@@ -36,7 +35,7 @@ bool CGdiPlusBitmapResource::Load(unsigned id) {
     GlobalFree(block);
     return false;
   }
-  CopyMemory(copy, bytes, size);
+  CopyMemory(copy, bytes.data(), size);
   IStream* stream = nullptr;
   if (CreateStreamOnHGlobal(block, FALSE, &stream) == S_OK) {
     bitmap = Gdiplus::Bitmap::FromStream(stream);

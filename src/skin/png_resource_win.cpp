@@ -5,6 +5,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <vector>
+
+#include "platform/resources.h"
 
 namespace skin {
 
@@ -20,13 +23,9 @@ int ImageHeight(const Image* image) {
 }  // namespace skin
 
 skin::ImagePtr LoadPngResource(unsigned id) {
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-  if (!found) return nullptr;
-  DWORD size = SizeofResource(module, found);
-  HGLOBAL loaded = size ? LoadResource(module, found) : nullptr;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return nullptr;
+  std::vector<unsigned char> bytes;
+  if (!resources::LoadData(L"PNG", id, bytes) || bytes.empty()) return nullptr;
+  const SIZE_T size = bytes.size();
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, size);
   if (!block) return nullptr;
   IStream* stream = nullptr;
@@ -34,7 +33,7 @@ skin::ImagePtr LoadPngResource(unsigned id) {
     GlobalFree(block);
     return nullptr;
   }
-  CopyMemory(block, bytes, size);  // a fixed block's handle is its address
+  CopyMemory(block, bytes.data(), size);  // a fixed block's handle is its address
   auto* image = new Gdiplus::Image(stream);  // GDI+ allocation: none when out of memory
   if (!image) {
     stream->Release();
