@@ -118,7 +118,10 @@ class WinInetRequest : public Request {
     WaitForSingleObject(attempt->done, INFINITE);
     DWORD failure = attempt->error;
     if (!failure) {
-      // The worker is done with the handles: they are this object's from here on.
+      // The worker is done with the handles: they are this object's from here on. The request
+      // took the session's callback when it was made, and reading the body would call it with
+      // the attempt as context after the attempt is gone: both callbacks go first.
+      InternetSetStatusCallbackW(attempt->request, nullptr);
       InternetSetStatusCallbackW(session, nullptr);
       session_ = attempt->session;
       request_ = attempt->request;
