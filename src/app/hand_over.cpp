@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxErrorText = 254;
 
 void LogFailure(long errorCode) {
   WriteUpdateLog(L"Update failure.Error Code:" + std::to_wstring(errorCode));
@@ -54,6 +53,6 @@ void RunUpdateHandOver(const std::wstring& commandLine) {
     std::exit(0);
   } catch (const std::exception& e) {
     WriteUpdateLog(L"Try Commond -d Exception");
-    WriteUpdateLog(text::CutToUtf16Units(text::FromUtf8(e.what()), kMaxErrorText));
+    WriteUpdateLog(text::CutToUtf16Units(text::FromUtf8(e.what()), kMaxLoggedErrorText));
   }
 }

@@ -75,11 +75,7 @@ std::wstring UninstallShortcutPath() { return MenuShortcut(IDS_UNINSTALL_NAME); 
 
 std::wstring UninstallSubkeyName() { return S(IDS_PUBLISHER) + S(IDS_PRODUCT_NAME); }
 
-std::wstring ProfileApplicationName() {
-  std::wstring name = files::FileNameOf(process::ModuleFileName());
-  std::size_t dot = name.rfind(L'.');
-  return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
+std::wstring ProfileApplicationName() { return process::ApplicationName(); }
 
 std::wstring ProfileSection() { return S(IDS_PUBLISHER) + S(IDS_PRODUCT_NAME); }
 

@@ -15,6 +15,9 @@ int WriteUpdateLogAt(const std::wstring& path, const std::wstring& message);
 // "%2d-%2d-%2d %2d:%2d:%2d : \tUpdateModule\t<message>", without the line end.
 std::wstring FormatUpdateLogLine(const LocalTime& time, const std::wstring& message);
 
+// An error's own message text is logged cut to this many characters.
+constexpr std::size_t kMaxLoggedErrorText = 254;
+
 constexpr std::int64_t kUpdateLogLimit = 10485760;  // 10 MiB; a log of exactly this size stays
 
 // Deletes the log at `path` when it is larger than the limit; true when it was deleted.

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "platform/process.h"
+
 namespace http {
 
 namespace {
@@ -28,17 +30,6 @@ std::wstring ErrorText(DWORD code) {
     message.pop_back();
   if (message.empty()) message = L"error " + std::to_wstring(code);
   return message;
-}
-
-std::wstring AgentName() {
-  wchar_t path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring name(path, length);
-  std::size_t slash = name.find_last_of(L"\\/");
-  if (slash != std::wstring::npos) name.erase(0, slash + 1);
-  std::size_t dot = name.rfind(L'.');
-  if (dot != std::wstring::npos) name.erase(dot);
-  return name.empty() ? L"vorlund" : name;
 }
 
 // A request whose connection attempt is watched: WinINet honours its connect time-out on Windows
@@ -83,6 +74,12 @@ DWORD WINAPI OpenOnWorker(void* param) {
   return 0;
 }
 
+// The platform's default agent name: the application's name.
+std::wstring AgentNameOrDefault() {
+  std::wstring name = process::ApplicationName();
+  return name.empty() ? L"vorlund" : name;
+}
+
 class WinInetRequest : public Request {
  public:
   ~WinInetRequest() override {
@@ -92,7 +89,7 @@ class WinInetRequest : public Request {
 
   bool Start(const std::wstring& url, unsigned long connect_timeout_ms, Error& error) {
     HINTERNET session =
-        InternetOpenW(AgentName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        InternetOpenW(AgentNameOrDefault().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session) return Fail(GetLastError(), error);
     if (connect_timeout_ms > 0) {
       DWORD timeout = connect_timeout_ms;

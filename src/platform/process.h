@@ -12,6 +12,9 @@ std::wstring RawCommandLine();
 // Full path of the running executable.
 std::wstring ModuleFileName();
 
+// The application's name: the running executable's file name without its extension.
+std::wstring ApplicationName();
+
 // Starts `application` with `commandLine` as its whole command line (not repeating the program's
 // path); on Linux the arguments are the command line split at its first space. True when started.
 bool Start(const std::wstring& application, const std::wstring& commandLine);

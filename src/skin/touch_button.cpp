@@ -30,6 +30,11 @@ bool CTouchButton::SetPictures(unsigned normal, unsigned hover, unsigned pressed
   return loaded;
 }
 
+CTouchButton::MemoryContext* CTouchButton::ChooseLook(unsigned state) {
+  currentDC = (state & ui::kOdsSelected) ? &pressedDC : hovering ? &hoverDC : &normalDC;
+  return currentDC;
+}
+
 void CTouchButton::SetTooltipText(const std::wstring& text, bool activate) {
   if (text.empty()) return;
   if (!tooltip) {

@@ -43,6 +43,8 @@ class CTouchButton : public ui::CButton {
   // Makes the three looks over the captured background, drawing through `request`.
   void Compose(void* request);
   static void Release(MemoryContext& dc);
+  // The look for an owner-draw state: pressed, hover or normal; it becomes the current one.
+  MemoryContext* ChooseLook(unsigned state);
 
   std::unique_ptr<CGdiPlusBitmapResource> normalPicture;
   std::unique_ptr<CGdiPlusBitmapResource> hoverPicture;

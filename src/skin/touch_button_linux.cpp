@@ -101,8 +101,7 @@ void CTouchButton::Compose(void* request) {
 }
 
 void CTouchButton::DrawItem(const ui::DrawItemInfo& item) {
-  MemoryContext* look = (item.state & ui::kOdsSelected) ? &pressedDC : hovering ? &hoverDC : &normalDC;
-  currentDC = look;
+  MemoryContext* look = ChooseLook(item.state);
   if (!look->context) return;
   auto* cr = static_cast<cairo_t*>(item.dc);
   cairo_save(cr);

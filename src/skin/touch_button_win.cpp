@@ -79,8 +79,7 @@ void CTouchButton::Compose(void* request) {
 }
 
 void CTouchButton::DrawItem(const ui::DrawItemInfo& item) {
-  MemoryContext* look = (item.state & ui::kOdsSelected) ? &pressedDC : hovering ? &hoverDC : &normalDC;
-  currentDC = look;
+  MemoryContext* look = ChooseLook(item.state);
   if (!look->context) return;
   ui::CRect client = GetClientRect();
   BitBlt(static_cast<HDC>(item.dc), 0, 0, client.Width(), client.Height(), static_cast<HDC>(look->context), 0, 0,

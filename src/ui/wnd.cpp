@@ -22,4 +22,15 @@ std::intptr_t CWnd::Default() {
 
 bool CWnd::PreTranslateMessage(QueuedMessage&) { return false; }
 
+bool CWnd::SubclassWindow(WindowHandle control, CWnd* owner, int controlId) {
+  if (!control || handle_) return false;
+  owner_ = owner;
+  controlId_ = controlId;
+  handle_ = control;
+  AdoptControlDefaults(control);
+  PreSubclassWindow();
+  Attach(control);
+  return true;
+}
+
 }  // namespace ui

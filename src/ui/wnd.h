@@ -74,6 +74,8 @@ class CWnd {
 
   // Attaches this object to an existing control (used when binding dialog controls by id).
   bool SubclassWindow(WindowHandle control, CWnd* owner, int controlId);
+  // The control's class behaviour (set when the dialog made it) becomes the default processing.
+  void AdoptControlDefaults(WindowHandle control);
   // Routes a native window's messages through this object (the backends, on creation).
   void Attach(WindowHandle handle);
   void Detach();

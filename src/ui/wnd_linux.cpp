@@ -74,18 +74,10 @@ void CWnd::Detach() {
   handle_ = nullptr;
 }
 
-bool CWnd::SubclassWindow(WindowHandle control, CWnd* owner, int controlId) {
-  if (!control || handle_) return false;
-  owner_ = owner;
-  controlId_ = controlId;
-  handle_ = control;
-  // The control's class behaviour (set when the dialog made it) stays the default processing.
+void CWnd::AdoptControlDefaults(WindowHandle control) {
   native_->defaultProc = g_object_get_data(G_OBJECT(control), "vorlund.class-proc");
   native_->style = static_cast<unsigned long>(
       GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(control), "vorlund.style")));
-  PreSubclassWindow();
-  Attach(control);
-  return true;
 }
 
 bool CWnd::WalkPreTranslateMessage(QueuedMessage& msg) {

@@ -53,15 +53,7 @@ void CWnd::Detach() {
   handle_ = nullptr;
 }
 
-bool CWnd::SubclassWindow(WindowHandle control, CWnd* owner, int controlId) {
-  if (!control || handle_) return false;
-  owner_ = owner;
-  controlId_ = controlId;
-  handle_ = control;
-  PreSubclassWindow();
-  Attach(control);
-  return true;
-}
+void CWnd::AdoptControlDefaults(WindowHandle) {}  // Windows keeps the class procedure itself
 
 std::intptr_t CWnd::DefaultProc(Message& m) {
   auto proc = reinterpret_cast<WNDPROC>(native_->defaultProc);

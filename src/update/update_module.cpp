@@ -19,7 +19,6 @@ constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
-constexpr std::size_t kMaxErrorText = 254;
 
 // A line break after the announced address is no part of the address itself.
 std::wstring WithoutTrailingLineBreak(std::wstring url) {
@@ -49,7 +48,7 @@ int CUpdateModule::WriteUpdateLog(const std::wstring& message) const {
 
 void CUpdateModule::LogException(const std::wstring& message) const {
   WriteUpdateLog(L"Try Download File Exception");
-  WriteUpdateLog(text::CutToUtf16Units(message, kMaxErrorText));
+  WriteUpdateLog(text::CutToUtf16Units(message, kMaxLoggedErrorText));
 }
 
 std::wstring CUpdateModule::HttpGetText() {
