@@ -19,7 +19,7 @@
     target.style.left = Math.floor(Math.random() * Math.max(w, 1)) + 'px';
     target.style.top = Math.floor(Math.random() * Math.max(h, 1)) + 'px';
     clearTimeout(hop);
-    if (left > 0) hop = setTimeout(place, Math.max(450, 1100 - score * 25));
+    if (left > 0) hop = setTimeout(place, Math.max(500, 1300 - score * 25));
   }
   function end() {
     clearInterval(tick);
