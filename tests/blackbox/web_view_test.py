@@ -50,6 +50,12 @@ PAGES = {
 <script>window.onload = function () { setTimeout(function () { location.href = '/cancel-me/top.html'; }, 200); };</script>""",
     "/frame-marked.html": """<p>frame</p>
 <script>window.onload = function () { location.href = '/cancel-me/frame.html'; };</script>""",
+    # Typing "xy" in the first field, and the focus reaching the second, navigate to marked addresses.
+    "/form.html": STYLE + """
+<input class="at" style="left:40px;top:40px;width:300px;height:50px"
+       oninput="if (this.value == 'xy') location.href = '/cancel-me/typed.html';">
+<input class="at" style="left:40px;top:140px;width:300px;height:50px"
+       onfocus="location.href = '/cancel-me/focused.html';">""",
     "/blank.html": "<p>blank</p>",
     "/show-cookie.html": "<p>cookie shown</p>",
 }
@@ -197,6 +203,19 @@ def linux_tests():
           "site: no marked document ever completed (the view stays on its page)")
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
 
+    # Keyboard: typing reaches the page in the window; a key handed to the document moves on.
+    demo = Demo(home, "site", site.url("/form.html"), "cancel-me")
+    demo.wait_line("loaded " + site.url("/form.html"))
+    click(190, 65)
+    xdo("type", "xy")
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/typed.html")), "site: typed keys reach the page",
+          demo.lines())
+    demo.send("key 9")
+    check(demo.wait_line("key 1"), "site: a Tab handed to the document is taken", demo.lines())
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/focused.html")),
+          "site: the handed Tab moved the focus to the next field", demo.lines())
+    demo.finish()
+
     # The game page view: link clicks of the top document traced, others not.
     demo = Demo(home, "view", site.url("/page.html"))
     check(demo.wait_line("view loaded " + site.url("/page.html")), "view: the page completes", demo.lines())
@@ -260,6 +279,8 @@ def windows_tests():
     demo.send("navigate " + site.url("/cancel-me/direct.html"))
     check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html"), timeout=30),
           "site: a navigation to a marked address is cancelled", demo.lines())
+    demo.send("key 9")
+    check(demo.wait_line("key -1"), "site: without a document a key is left to the dialog", demo.lines())
     time.sleep(1)
     lines = demo.finish(timeout=40)
     check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",

@@ -10,7 +10,8 @@
 // Lines out: "activated 1|0", "navigating URL", "cancelled URL", "loaded URL" (site),
 // "view loaded URL" (view), "location URL", "document window 1|0", "placed 1|0".
 // Commands on stdin, one a line: "navigate URL" (site), "view URL", "refresh", "location",
-// "docwindow", "place L T R B" (site), "quit" (also at the end of the input).
+// "docwindow", "place L T R B" (site), "key VK" (site: hands a key-down to the page, prints
+// "key 1|0|-1"), "quit" (also at the end of the input).
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -173,6 +174,9 @@ class DemoWindow : public ui::CDialog {
       Say("location " + U(view_->LocationUrl()));
     } else if (verb == "docwindow" && site_) {
       Say(std::string("document window ") + (site_->FindDocumentWindow() ? "1" : "0"));
+    } else if (verb == "key" && site_) {
+      ui::QueuedMessage key{GetSafeHwnd(), ui::kWmKeyDown, static_cast<std::uintptr_t>(std::stoul("0" + rest)), 0};
+      Say("key " + std::to_string(site_->TranslateDocumentKey(key)));
     } else if (verb == "place" && site_) {
       std::istringstream numbers(rest);
       ui::CRect r;
