@@ -220,6 +220,7 @@ def linux_tests():
     demo = Demo(home, "view", site.url("/page.html"))
     check(demo.wait_line("view loaded " + site.url("/page.html")), "view: the page completes", demo.lines())
     check("view loaded " + site.url("/frame.html") in demo.lines(), "view: completed document of the frame too")
+    check("view id 10000 clip 1" in demo.lines(), "view: control id 10000, children clipped", demo.lines())
     time.sleep(0.5)
     click(100, 340)  # the plain block, outside any link
     click(500, 100)  # the link inside the frame
@@ -288,6 +289,10 @@ def windows_tests():
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
     demo = Demo(home, "view", site.url("/page.html"))
     check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
+    check(demo.wait_line("view id 10000 clip 1"), "view: control id 10000, children clipped", demo.lines())
+    demo.send("contextmenu")
+    check(demo.wait_line("context menu sent") and "parent context menu" not in demo.lines(),
+          "view: a context-menu message stops at the view", demo.lines())
     lines = demo.finish(timeout=40)
     check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
 
