@@ -78,6 +78,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.server.requests.append((self.path, self.headers.get("Cookie", "")))
         path = self.path.split("?")[0]
+        if path == "/redirect":  # the server sends the browser on to a marked address
+            self.send_response(302)
+            self.send_header("Location", "/cancel-me/redirected.html")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         body = PAGES.get(path)
         if path == "/set-cookie.html":
             body = "<p>cookie set</p>"
@@ -193,6 +199,9 @@ def linux_tests():
     demo.send("navigate " + site.url("/cancel-me/direct.html"))
     check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html")),
           "site: the host's own Navigate to a marked address is cancelled")
+    demo.send("navigate " + site.url("/redirect"))
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/redirected.html")),
+          "site: a server redirect to a marked address starts a navigation that is cancelled", demo.lines())
     demo.send("place 0 0 0 0")
     demo.send("place 0 0 400 300")
     check(demo.wait_line("placed 1") and demo.lines().count("placed 1") >= 1, "site: placement to nothing and back")
