@@ -20,6 +20,8 @@ from checks import check, finish, wait_until  # noqa: E402
 ROOT = HERE.parents[2]
 EDITION, DEMO, OUT = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 OUT.mkdir(parents=True, exist_ok=True)
+for old in OUT.glob("web-*"):
+    old.unlink()
 if not os.environ.get("DISPLAY"):
     print("no X display (./test starts one): skipped")
     sys.exit(77)
@@ -137,9 +139,9 @@ class Demo:
         self.proc.stdin.write(command + "\n")
         self.proc.stdin.flush()
 
-    def finish(self, timeout=20):
+    def finish(self, timeout=20, command="quit"):
         try:
-            self.proc.stdin.write("quit\n")
+            self.proc.stdin.write(command + "\n")
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
@@ -223,7 +225,9 @@ def linux_tests():
     check(demo.wait_line("key 1"), "site: a Tab handed to the document is taken", demo.lines())
     check(demo.wait_line("cancelled " + site.url("/cancel-me/focused.html")),
           "site: the handed Tab moved the focus to the next field", demo.lines())
-    demo.finish()
+    lines = demo.finish(command="end")
+    check(lines[-1:] == ["closed"] and demo.proc.returncode == 0,
+          "site: deleted cleanly after its window was destroyed", (lines[-3:], demo.proc.returncode))
 
     # The game page view: link clicks of the top document traced, others not.
     demo = Demo(home, "view", site.url("/page.html"))
@@ -296,14 +300,15 @@ def windows_tests():
     check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",
           site.asked("/cancel-me/"))
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
-    demo = Demo(home, "view", site.url("/page.html"))
+    demo = Demo(home, "both", site.url("/page.html"), site.url("/page.html"))
     check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
     check(demo.wait_line("view id 10000 clip 1"), "view: control id 10000, children clipped", demo.lines())
     demo.send("contextmenu")
     check(demo.wait_line("context menu sent") and "parent context menu" not in demo.lines(),
           "view: a context-menu message stops at the view", demo.lines())
-    lines = demo.finish(timeout=40)
-    check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
+    lines = demo.finish(timeout=40, command="end")
+    check(lines[-1:] == ["closed"] and demo.proc.returncode == 0,
+          "site and view: deleted cleanly after their window was destroyed", (lines[-3:], demo.proc.returncode))
 
 
 try:

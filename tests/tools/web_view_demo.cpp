@@ -12,7 +12,8 @@
 // "placed 1|0", "parent context menu" (one reached the window holding the view).
 // Commands on stdin, one a line: "navigate URL" (site), "view URL", "refresh", "location",
 // "docwindow", "contextmenu" (sent to the view), "place L T R B" (site), "key VK" (site: hands a key-down to the page, prints
-// "key 1|0|-1"), "quit" (also at the end of the input).
+// "key 1|0|-1"), "quit" (also at the end of the input), "end" (the window is destroyed before
+// the views are deleted).
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -172,6 +173,11 @@ class DemoWindow : public ui::CDialog {
       Reader().Stop();
       view_.reset();
       site_.reset();
+      EndDialog(0);
+    } else if (verb == "end") {
+      // The window goes first and the views with the window object afterwards, as the login
+      // popup's window goes before its object.
+      Reader().Stop();
       EndDialog(0);
     } else if (verb == "navigate" && site_) {
       site_->Navigate(argument);
