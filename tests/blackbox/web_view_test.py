@@ -251,6 +251,14 @@ def linux_tests():
           "view: after a new document, a click on text nested in a link is traced", demo.traces())
     demo.send("location")
     check(demo.wait_line("location " + site.url("/next.html?from=img")), "view: LocationUrl is the page shown")
+    # A right click shows the page's own menu (one more window of the program on the screen).
+    windows = len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split())
+    ox, oy = window_origin()
+    xdo("mousemove", "--sync", ox + 300, oy + 400)
+    xdo("click", "3")
+    check(wait_until(lambda: len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split()) > windows, 10),
+          "view: a right click shows the page's own menu")
+    xdo("key", "Escape")
     asked = len(site.asked("/next.html"))
     demo.send("refresh")
     time.sleep(1.5)
