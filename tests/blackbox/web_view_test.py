@@ -212,6 +212,8 @@ def linux_tests():
     check(not site.asked("/cancel-me/"), "site: no marked address was ever asked of the server", site.asked("/cancel-me/"))
     check(not [l for l in lines if l.startswith("loaded") and "cancel-me" in l],
           "site: no marked document ever completed (the view stays on its page)")
+    check(lines.count("loaded " + site.url("/marked.html")) == 1,
+          "site: a cancelled navigation completes no document", lines)
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
 
     # Keyboard: typing reaches the page in the window; a key handed to the document moves on.
