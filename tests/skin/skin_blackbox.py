@@ -376,8 +376,10 @@ def overlay():
     before = shot(f"{EDITION}-overlay-before")
     demo = Demo("overlay", ox, oy, ow, oh)
     check(demo.wait_line("frame 2", 20), "overlay ticks", demo.lines())
+    # On a loaded machine the panel may tick before the window manager maps it: wait for it.
+    spot = find_window(ow, oh, 10)
+    found = [spot] if spot else []
     img = shot(f"{EDITION}-overlay")
-    found = windows_of_size(ow, oh)
     check(bool(found) and found[0][1:] == (ox, oy), "overlay covers the given rectangle", found)
     tile = picture("275-overlay-tile.png").getpixel((0, 0))
     panel_colour = blend(tile, (255, 255, 255))
