@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "update/update_run.h"
 #include "update/update_trust.h"
+#include "update/version_answer.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
-
-// A line break after the announced address is no part of the address itself.
-std::wstring WithoutTrailingLineBreak(std::wstring url) {
-  while (!url.empty() && (url.back() == L'\n' || url.back() == L'\r')) url.pop_back();
-  return url;
-}
 
 }  // namespace
 
@@ -82,7 +77,7 @@ std::wstring CUpdateModule::HttpGetText() {
       return std::wstring();
     }
   }
-  return text::FromUtf8(body.substr(0, body.find('\0')));
+  return VersionAnswerText(body);
 }
 
 int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring& pagePath,
@@ -90,7 +85,7 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
   versionUrl = baseUrl + L"/" + pagePath + version;
   std::wstring answer = HttpGetText();
   WriteUpdateLog(L"Server response check version msg:" + answer);
-  if (text::Utf16Length(answer) < 6 || text::ReadDecimal(answer) < 0) {
+  if (!AnnouncesUpdate(answer)) {
     WriteUpdateLog(L"Finish Update.");
     WriteUpdateLog(L"=====================");
     return 0;
@@ -101,7 +96,7 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
 
 void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   WriteUpdateLog(L"ExcuUpdate,URL=" + url);
-  const std::wstring address = WithoutTrailingLineBreak(url);
+  const std::wstring address = DownloadAddress(url);
   if (!http::IsAllowedUpdateUrl(address)) {
     WriteUpdateLog(L"Refused download: only https or a loopback address may be used");
     return;
