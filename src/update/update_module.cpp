@@ -7,6 +7,7 @@
 #include "local/update_log.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/md5.h"
 #include "platform/process.h"
 #include "platform/shell_folders.h"
 #include "platform/text.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
+// The download moves in larger pieces: fewer calls per byte, and still flat memory.
+constexpr unsigned long kDownloadBuffer = 256 * 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
 
@@ -122,14 +125,16 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   if (!file) return;
   std::int64_t received = 0;
-  std::vector<char> buffer(kTransferBuffer);
+  std::vector<char> buffer(kDownloadBuffer);
+  // The digest is taken from the bytes as they are written, so the file is not read again.
+  Md5 md5;
   // The body is the announced number of bytes: anything a server sends after them is no part
   // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
   const std::int64_t wanted = announced - existing;
   while (received < wanted) {
     unsigned long ask = static_cast<unsigned long>(
-        wanted - received < static_cast<std::int64_t>(kTransferBuffer) ? wanted - received
-                                                                        : kTransferBuffer);
+        wanted - received < static_cast<std::int64_t>(kDownloadBuffer) ? wanted - received
+                                                                        : kDownloadBuffer);
     long n = request->Read(buffer.data(), ask, error);
     if (n < 0) {
       LogException(error.message);
@@ -140,6 +145,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
       LogException(L"cannot write " + downloadPath);
       return;
     }
+    md5.Update(buffer.data(), static_cast<std::size_t>(n));
     received += n;
   }
   if (!file->Close()) {
@@ -150,7 +156,8 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   if (existing + received != announced) return;
   WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
   std::wstring digest;
-  GetFileMd5(downloadPath, digest);
+  // Bytes that were in the file before this download are in the file's digest only.
+  if (existing != 0 || !FinishMd5Text(md5, digest)) GetFileMd5(downloadPath, digest);
   WriteUpdateLog(L"Finish download,file md5=" + digest);
   std::wstring reason;
   if (!IsTrustedUpdate(downloadPath, process::ModuleFileName(), reason)) {

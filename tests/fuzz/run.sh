@@ -20,13 +20,13 @@ for t in "${targets[@]}"; do
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "$here/corpus/$t" >"$log" 2>&1
   rc=$?
-  runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$')
+  runs=$(grep -aEo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -aEo '[0-9]+$' | tail -1)
   if [ $rc -eq 0 ]; then
     echo "fuzz_$t: ${runs:-?} runs in ${seconds} s, nothing found"
   else
     status=1
     echo "fuzz_$t: FOUND after ${runs:-?} runs (log $log, input in $findings):"
-    grep -E 'ERROR|invariant broken|runtime error|SUMMARY' "$log" | head -5
+    grep -aE 'ERROR|invariant broken|runtime error|SUMMARY' "$log" | head -5
   fi
 done
 exit $status
