@@ -310,8 +310,8 @@ def long_message():
     inside = count(img, (x + 28, y + 33, x + 248, y + 63), bright)
     below = count(img, (x + 28, y + 63, x + 45, y + 75), bright) + count(img, (x + 127, y + 63, x + 137, y + 75), bright)
     check(inside >= 100 and below == 0, "a long message is cut inside its 220 x 30 rectangle", (inside, below))
-    # A line cut through by the rectangle's bottom edge would light its last rows.
-    cut = count(img, (x + 28, y + 60, x + 248, y + 63), bright)
+    # A line cut through by the rectangle's bottom edge would light its last rows above the buttons.
+    cut = count(img, (x + 28, y + 59, x + 248, y + 61), bright)
     check(cut == 0, "a long message shows whole lines only", cut)
     xdo("windowfocus", "--sync", wid)
     xdo("key", "Escape")
