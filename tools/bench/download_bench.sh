@@ -23,10 +23,11 @@ measure() {  # prints "<seconds> <peak KiB>"
 read -r ours_s ours_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "$url")
 ours_file="$work/home/data/cache/ktrwmtmp.exe"
 read -r curl_s curl_kib < <(measure curl -s -o "$work/curl.bin" "$url")
-# The updater's process before any byte moves (a refused connection): its libraries alone.
-read -r _ base_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "http://127.0.0.1:1/none")
 read -r sum_s sum_kib < <(measure md5sum "$work/curl.bin")
 cmp -s "$ours_file" "$work/files/big.bin" || { echo "the updater's download differs from the file served"; exit 1; }
+# The updater's process before any byte moves (a refused connection; it removes the download):
+# its libraries alone.
+read -r _ base_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "http://127.0.0.1:1/none")
 printf 'Download of %d MiB from 127.0.0.1\n' "$size"
 printf '  updater (download + digest): %6.2f s  %8d KiB peak  %7.1f MiB/s\n' "$ours_s" "$ours_kib" \
   "$(awk -v s="$ours_s" -v n="$size" 'BEGIN { print (s > 0 ? n / s : 0) }')"
