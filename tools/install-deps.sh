@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
   # fetching Debian's zlib sources, whose minizip the Windows edition compiles
   dpkg-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers' run time
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -16,8 +16,8 @@ struct SkinText {
   Trimming trimming = Trimming::EllipsisCharacter;
 };
 
-// Draws `text` centred horizontally at the top of the rectangle, cut with an ellipsis where it
-// does not fit. `graphics`: Gdiplus::Graphics on Windows, cairo_t on Linux.
+// Draws `text` centred horizontally at the top of the rectangle, in as many whole lines as the
+// rectangle holds, cut with an ellipsis where it does not fit. `graphics`: Gdiplus::Graphics on Windows, cairo_t on Linux.
 void DrawSkinText(void* graphics, const std::wstring& text, const SkinText& how);
 
 }  // namespace skin

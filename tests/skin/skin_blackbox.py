@@ -310,6 +310,9 @@ def long_message():
     inside = count(img, (x + 28, y + 33, x + 248, y + 63), bright)
     below = count(img, (x + 28, y + 63, x + 45, y + 75), bright) + count(img, (x + 127, y + 63, x + 137, y + 75), bright)
     check(inside >= 100 and below == 0, "a long message is cut inside its 220 x 30 rectangle", (inside, below))
+    # A line cut through by the rectangle's bottom edge would light its last rows above the buttons.
+    cut = count(img, (x + 28, y + 59, x + 248, y + 61), bright)
+    check(cut == 0, "a long message shows whole lines only", cut)
     xdo("windowfocus", "--sync", wid)
     xdo("key", "Escape")
     demo.finish()
@@ -414,7 +417,11 @@ if EDITION == "windows":
     # A warm Wine server, so that the first window does not wait for Wine to start.
     subprocess.run([str(ROOT / "cmake" / "wine-run"), "cmd", "/c", "exit"], capture_output=True, timeout=120)
 xdo("mousemove", 5, 5)  # the pointer starts away from every control
+# SKIN_CASES=long_message,panel runs only the cases named.
+only = [name for name in os.environ.get("SKIN_CASES", "").split(",") if name]
 for case in (question_look_and_mouse, question_results, long_message, keyboard_filter, panel, overlay):
+    if only and case.__name__ not in only:
+        continue
     try:
         case()
     except Exception as e:  # one broken case must not hide the others
