@@ -100,6 +100,13 @@ gboolean OnSurfaceMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
 
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
   unsigned vk = VirtualKey(e->keyval);
+  // A focused widget that is not one of ours (a web page) gets the keys that pre-translation
+  // leaves alone, as a hosted control gets them after the dialog's message loop.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (focus && !CWnd::FromHandle(focus)) {
+    QueuedMessage q{window, kWmKeyDown, vk, 0};
+    return vk && CWnd::WalkPreTranslateMessage(q);
+  }
   if (vk) DeliverQueued(window, kWmKeyDown, vk, 0);
   return TRUE;
 }
