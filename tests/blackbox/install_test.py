@@ -109,32 +109,51 @@ def shown(path):
     return wine_path(path) if WINDOWS else str(path)
 
 
+class Started:
+    """A process whose output goes to a file, not a pipe: the Wine server and the services a
+    program's first start brings up would hold a pipe open long after the program ended."""
+
+    def __init__(self, command):
+        self.out = tempfile.TemporaryFile(dir=BASE)
+        self.process = subprocess.Popen(command, env=ENV, stdin=subprocess.DEVNULL, stdout=self.out,
+                                        stderr=subprocess.STDOUT)
+
+    def wait(self, timeout=120):
+        return self.process.wait(timeout=timeout)
+
+    def said(self, timeout=120):
+        self.wait(timeout)
+        self.out.seek(0)
+        return self.out.read().decode("utf-8", errors="replace")
+
+
 def run(program, *args, user=None, timeout=120):
+    """Runs a program to its end; gives its exit code and its output."""
     command = [str(program), *map(str, args)]
     if WINDOWS:
         command = [WINE_RUN, *command]
     if user is not None:
         command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
-    return subprocess.run(command, env=ENV, capture_output=True, timeout=timeout)
+    started = Started(command)
+    said = started.said(timeout)
+    return started.process.returncode, said
 
 
 def start(program, line):
     """Starts `program` with exactly `line` as its command line, in the background."""
     if WINDOWS:
-        command = [WINE_RUN, SPAWN, str(program), *line.split(" ", 1)]
-    else:
-        command = [str(program), *line.split(" ", 1)]
-    return subprocess.Popen(command, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        return Started([WINE_RUN, SPAWN, str(program), *line.split(" ", 1)])
+    return Started([str(program), *line.split(" ", 1)])
 
 
 def shell_start(program, *args):
     """Starts `program` as a shortcut does: its own path first, then the arguments."""
-    return subprocess.Popen(([WINE_RUN] if WINDOWS else []) + [str(program), *args], env=ENV,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return Started(([WINE_RUN] if WINDOWS else []) + [str(program), *args])
 
 
 def wine(*args):
-    return subprocess.run(["wine", *args], env=ENV, capture_output=True, timeout=120)
+    """A Wine program such as reg: exit code and output."""
+    return run(*args)
 
 
 # --- what the tasks left: shortcuts, uninstall entry, profile -----------------------------------
@@ -145,7 +164,11 @@ def read_link(path):
         return None
     if WINDOWS:
         out = subprocess.run(["lnkinfo", str(path)], capture_output=True, timeout=30).stdout.decode(errors="replace")
-        fields = dict(re.findall(r"^\s*([A-Za-z ]+?)\s*:\s*(.*?)\s*$", out, re.M))
+        fields = {}
+        for line in out.splitlines():
+            key, colon, value = line.partition(":")
+            if colon:
+                fields.setdefault(key.strip(), value.strip())
         return fields.get("Local path"), fields.get("Command line arguments", ""), fields.get("Icon location", "")
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
@@ -163,10 +186,9 @@ def valid_entry(path):
 def reg_values(key):
     """The string values of a registry key (Windows) or of a key of the store (Linux)."""
     if WINDOWS:
-        done = wine("reg", "query", key, "/reg:64")
-        if done.returncode != 0:
+        code, text = wine("reg", "query", key, "/reg:64")
+        if code != 0:
             return None
-        text = done.stdout.decode("utf-8", errors="replace")
         return dict(re.findall(r"^\s+(\S+)\s+REG_SZ\s+(.*?)\r?$", text, re.M))
     root, _, rest = key.partition("\\")
     base = MACHINE_CONFIG if root == "HKLM" else HOME / ".config"
@@ -216,6 +238,10 @@ def fresh():
         shutil.rmtree(path, ignore_errors=True)
     DESKTOP_LINK.unlink(missing_ok=True)
     if WINDOWS:
+        # Wine's recycle bin is the home's freedesktop trash, but only when that folder exists
+        # (a desktop makes it); without it Wine deletes for good.
+        (TRASH.parent / "info").mkdir(parents=True)
+        TRASH.mkdir()
         wine("reg", "delete", ENTRY, "/f", "/reg:64")
         wine("reg", "delete", rf"HKCU\Software\{PROFILE_KEY}", "/f")
         wine("reg", "add", ENTRY_KEY, "/f", "/reg:64")
@@ -225,7 +251,7 @@ def fresh():
 
 
 def check_installed(what, entry_expected):
-    version = run(FILE_INFO, "version", OLDER).stdout.decode().strip()
+    version = run(FILE_INFO, "version", OLDER)[1].strip()
     check(f"{what}: data folder, default settings with start=1001 and firststart=0, uninstall icon",
           setting("Setting", "start") == "1001" and setting("Start", "firststart") == "0"
           and (RES / "uninstall.ico").exists(),
@@ -324,7 +350,7 @@ def newer_and_older_builds():
     run(OLDER)
     set_reg_value(PROFILE, "Publisher", "changed by hand")
     run(NEWER_COPY)
-    version = run(FILE_INFO, "version", INSTALL).stdout.decode().strip()
+    version = run(FILE_INFO, "version", INSTALL)[1].strip()
     check("a newer build replaces the install path", md5(INSTALL) == md5(NEWER_COPY) and version == "1.0.0.2",
           f"version {version}")
     check("a newer build of the same name leaves the profile as it is",
@@ -425,7 +451,7 @@ def uninstall_of_a_foreign_path():
     (other.parent / "res" / "theirs.txt").write_text("not ours")
     shutil.copyfile(VORLUND, other)
     run_stage = start(VORLUND, "-u " + shown(other))
-    said = run_stage.communicate(timeout=60)[0].decode(errors="replace")
+    said = run_stage.said(timeout=60)
     check("run stage for a path outside the data folder keeps that program and its res folder",
           other.exists() and (other.parent / "res" / "theirs.txt").exists() and INSTALL.exists() and RES.exists(),
           said)
@@ -444,7 +470,7 @@ def uninstall_waits_for_the_program():
     if wid:
         answer(wid, "Escape")
     holder.wait(timeout=60)
-    said = run_stage.communicate(timeout=60)[0].decode(errors="replace")
+    said = run_stage.said(timeout=60)
     print(f"     while the program ran, it was {'still there' if still_there else 'already deleted'}")
     check("a program still in use is deleted once it is free", wid and not INSTALL.exists(), said)
 
@@ -460,10 +486,10 @@ def desktop_entries_launch_through_gio():
     target.write_text(f"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{record}'\n")
     target.chmod(0o755)
     arguments = "-u two%words it's;&|<>*?#()~"
-    done = run(TASKS, "shortcut", folder, "entry.desktop", target, arguments)
+    code, _ = run(TASKS, "shortcut", folder, "entry.desktop", target, arguments)
     entry = folder / "entry.desktop"
     ok, said = valid_entry(entry) if entry.exists() else (False, "not written")
-    check("a desktop entry with quoted target and arguments is valid", done.returncode == 0 and ok, said)
+    check("a desktop entry with quoted target and arguments is valid", code == 0 and ok, said)
     subprocess.run(["gio", "launch", str(entry)], env=ENV, capture_output=True, timeout=60)
     got = checks.wait_until(record.exists, 20) and record.read_text().splitlines()
     check("... and GIO starts the target with the arguments split at spaces", got == arguments.split(" "), got)
@@ -479,15 +505,18 @@ def main():
         cases = [case for case in cases if case.__name__ in sys.argv[7:]]
     try:
         if WINDOWS:
-            subprocess.run(["wineboot", "--init"], env=ENV, capture_output=True, timeout=300)
-            subprocess.run(["wineserver", "-w"], env=ENV, timeout=300)
+            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineboot", "--init"], env=ENV, timeout=600, **quiet)
+            subprocess.run(["wineserver", "-w"], env=ENV, timeout=300, **quiet)
+            subprocess.run(["wineserver", "-p"], env=ENV, timeout=60, **quiet)
+            subprocess.run(["wine", "cmd", "/c", "exit"], env=ENV, timeout=300, **quiet)
             wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
-            subprocess.run(["wineserver", "-p"], env=ENV, timeout=60)
         for case in cases:
             case()
     finally:
         if WINDOWS:
-            subprocess.run(["wineserver", "-k"], env=ENV, timeout=60)
+            subprocess.run(["wineserver", "-k"], env=ENV, timeout=60, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         shutil.rmtree(BASE, ignore_errors=True)
     checks.finish()
 
