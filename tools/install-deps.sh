@@ -13,6 +13,8 @@ packages=(
   # tests: a display, input, screenshots, fonts and peers
   xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
+  # a window manager for the tests that minimise a window and restore it as a task bar does
+  openbox
 )
 
 missing=()
