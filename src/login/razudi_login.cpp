@@ -37,7 +37,7 @@ CRazudiLogin::~CRazudiLogin() = default;
 
 bool CRazudiLogin::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  ui::SetWindowText(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
   loginPicture = LoadPngResource(kLoginPicture);
   pictureWidth = skin::ImageWidth(loginPicture.get());
   pictureHeight = skin::ImageHeight(loginPicture.get());
@@ -97,5 +97,6 @@ bool CRazudiLogin::OnNcHitTest(ui::Message& m) {
 bool CRazudiLogin::OnWindowPosChanged(ui::Message& m) {
   m.result = Default();
   PlacePopup();
+  RestackPopup(m);
   return true;
 }

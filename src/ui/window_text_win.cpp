@@ -5,7 +5,7 @@
 
 namespace ui {
 
-void SetWindowText(CWnd& wnd, const std::wstring& text) {
+void SetWindowTitle(CWnd& wnd, const std::wstring& text) {
   SetWindowTextW(static_cast<HWND>(wnd.GetSafeHwnd()), text.c_str());
 }
 
