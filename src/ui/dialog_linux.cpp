@@ -113,8 +113,7 @@ gboolean OnSurfaceMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
   return FALSE;
 }
 
-// Alt+F4 is the system's close, as on Windows. A key that pre-translation leaves alone goes to a
-// focused widget that is not one of ours (a web view) the GTK way, else to the dialog.
+// Alt+F4 is the system's close, as on Windows.
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
   CWnd* wnd = CWnd::FromHandle(window);
   if (e->keyval == GDK_KEY_F4 && (e->state & GDK_MOD1_MASK)) {
@@ -122,15 +121,14 @@ gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
     return TRUE;
   }
   unsigned vk = VirtualKey(e->keyval);
-  if (!vk) return FALSE;
-  QueuedMessage q{window, kWmKeyDown, vk, 0};
-  if (CWnd::WalkPreTranslateMessage(q)) return TRUE;
+  // A focused widget that is not one of ours (a web page) gets the keys that pre-translation
+  // leaves alone, as a hosted control gets them after the dialog's message loop.
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-  if (focus && !CWnd::FromHandle(focus)) return FALSE;
-  if (wnd) {
-    Message m{q.message, q.wParam, q.lParam, 0};
-    wnd->WindowProc(m);
+  if (focus && !CWnd::FromHandle(focus)) {
+    QueuedMessage q{window, kWmKeyDown, vk, 0};
+    return vk && CWnd::WalkPreTranslateMessage(q);
   }
+  if (vk) DeliverQueued(window, kWmKeyDown, vk, 0);
   return TRUE;
 }
 
