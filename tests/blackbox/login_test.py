@@ -23,6 +23,9 @@ from PIL import Image
 import xsession
 from xsession import close, place, xdo
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from checks import check, finish  # noqa: E402
+
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
 PICS = ROOT / "res" / "pictures"
@@ -42,7 +45,6 @@ TITLE = "Vorlund登录器"
 LOGIN_PIC = Image.open(PICS / "319-login.png").convert("RGBA")
 PANEL = Image.open(PICS / "318-popup.bmp").convert("RGB")
 
-check = xsession.Checks()
 
 
 def shot(name):
@@ -592,4 +594,4 @@ for case in cases:
 site.shutdown()
 shutil.rmtree(HOME, ignore_errors=True)
 print(f"screenshots in {SCREENS}")
-sys.exit(check.summary())
+finish()
