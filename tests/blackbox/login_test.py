@@ -72,6 +72,7 @@ LOGIN_PAGES = {
             "if(e.key==='Escape'||e.key===' ')seen.push(e.key==='Escape'?'esc':'space');"
             "document.getElementById('seen').value=seen.join('.')},true)</script>",
     "stay": "<p>login page</p>",
+    "slow": "<p>login page, late</p>",
 }
 
 
@@ -109,6 +110,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if url.path == "/login":
             case = query.get("case", ["stay"])[0]
+            if case == "slow":
+                time.sleep(4)
             if case == "frames":  # two frames, and the page loads itself once more before going on
                 again = "again" in query
                 body = "<iframe src='/frame?quiet=1'></iframe><iframe src='/frame?quiet=2'></iframe>" + (
@@ -316,6 +319,8 @@ def look_drag_and_click_through(site):
     check(ok, "the popup sits at +353/+194 at 705 x 470", where)
     time.sleep(2.5 if WINDOWS else 1.0)
     img = shot(f"{EDITION}-login")
+    if WINDOWS:  # no page ever completes under Wine
+        panel_body_shown(img, popup, "without a completed document only the panel and its buttons show")
     # Opaque pixels of the picture show the picture, transparent ones what is below.
     opaque = [(30, 300), (150, 500), (200, 120), (1080, 300), (600, 680), (60, 690)]
     clear = [(5, 5), (20, 20), (500, 40), (1110, 60), (1110, 720)]
@@ -501,10 +506,24 @@ def update_runs(site):
           (asked, loads, demo.lines()))
 
 
+def panel_body_shown(img, popup, what):
+    """Before the first document completes, only the panel and its buttons show."""
+    px, py = place(popup[0])
+    bad = []
+    for p in [(350, 200), (100, 300), (600, 420), (300, 90)]:
+        want = tuple(round(PANEL.getpixel(p)[i] * 250 / 255 + LOGIN_PIC.getpixel((p[0] + POPUP_DX, p[1] + POPUP_DY))[i] * 5 / 255)
+                     for i in range(3))
+        if not close(img.getpixel((px + p[0], py + p[1])), want, 6):
+            bad.append((p, img.getpixel((px + p[0], py + p[1])), want))
+    check(not bad, what, bad)
+
+
 def page_shown(site):
-    demo = Demo(site.url("/login?case=stay"))
+    demo = Demo(site.url("/login?case=slow"))
     login, popup = login_and_popup(demo, "page")
     if popup:
+        panel_body_shown(shot(f"{EDITION}-login-loading"), popup,
+                         "while the login page loads only the panel and its buttons show")
         end = time.monotonic() + 40
         shown = False
         while time.monotonic() < end and not shown:
