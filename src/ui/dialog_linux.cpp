@@ -184,6 +184,8 @@ bool CDialog::CreateNative(bool modal) {
   if (owner_ && owner_->GetSafeHwnd()) {
     GtkWidget* ownerTop = gtk_widget_get_toplevel(W(owner_->GetSafeHwnd()));
     if (GTK_IS_WINDOW(ownerTop)) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
+    // Owned windows go with their owner, as on Windows.
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
   }
   if (!modal) {
     // A modal run blocks its owner only, as on Windows: a modeless window keeps its input in a
