@@ -212,6 +212,8 @@ def linux_tests():
     check(not site.asked("/cancel-me/"), "site: no marked address was ever asked of the server", site.asked("/cancel-me/"))
     check(not [l for l in lines if l.startswith("loaded") and "cancel-me" in l],
           "site: no marked document ever completed (the view stays on its page)")
+    check(lines.count("loaded " + site.url("/marked.html")) == 1,
+          "site: a cancelled navigation completes no document", lines)
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
 
     # Keyboard: typing reaches the page in the window; a key handed to the document moves on.
@@ -251,6 +253,14 @@ def linux_tests():
           "view: after a new document, a click on text nested in a link is traced", demo.traces())
     demo.send("location")
     check(demo.wait_line("location " + site.url("/next.html?from=img")), "view: LocationUrl is the page shown")
+    # A right click shows the page's own menu (one more window of the program on the screen).
+    windows = len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split())
+    ox, oy = window_origin()
+    xdo("mousemove", "--sync", ox + 300, oy + 400)
+    xdo("click", "3")
+    check(wait_until(lambda: len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split()) > windows, 10),
+          "view: a right click shows the page's own menu")
+    xdo("key", "Escape")
     asked = len(site.asked("/next.html"))
     demo.send("refresh")
     time.sleep(1.5)
