@@ -24,7 +24,7 @@ import xsession
 from xsession import close, place, xdo
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
-from checks import check, finish  # noqa: E402
+from checks import check, finish, wait_until  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -148,6 +148,10 @@ class Demo:
     runs = 0
 
     def __init__(self, login_url=None):
+        # Windows of an earlier run may still be on the way out (Wine tears them down late).
+        end = time.monotonic() + 15
+        while time.monotonic() < end and (windows_of_size(LOGIN_W, LOGIN_H) or windows_of_size(POPUP_W, POPUP_H)):
+            time.sleep(0.2)
         Demo.runs += 1
         self.out = SCREENS / f"login-{EDITION}-{Demo.runs}.txt"
         command = [str(DEMO)] + ([login_url] if login_url else [])
@@ -444,11 +448,12 @@ def minimise_and_restore_under(site):
     if not popup:
         return
     px, py = place(popup[0])
+    xdo("mousemove", px + POPUP_W - 71 + 10, py + 30 + 10)
+    time.sleep(0.3)
     xdo("mousemove", px + POPUP_W - 71 + 15, py + 30 + 13)
     time.sleep(0.3)
     xdo("click", 1)
-    time.sleep(1.5)
-    gone = not windows_of_size(LOGIN_W, LOGIN_H) and not windows_of_size(POPUP_W, POPUP_H)
+    gone = wait_until(lambda: not windows_of_size(LOGIN_W, LOGIN_H) and not windows_of_size(POPUP_W, POPUP_H), 8)
     shot(f"{EDITION}-login-minimised")
     check(gone, "the popup's minimise button minimises the login window, the popup goes with it",
           (windows_of_size(LOGIN_W, LOGIN_H), windows_of_size(POPUP_W, POPUP_H)))
