@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "install/install_tasks.h"
 #include "local/file_helpers.h"
 #include "local/string_ids.h"
 #include "login/login_popup_dlg.h"
@@ -47,6 +48,7 @@ bool CRazudiLogin::OnInitDialog() {
   popup = std::make_unique<CLoginPopupDlg>(this);
   popup->Create(CLoginPopupDlg::kTemplateId, this);
   PlacePopup();
+  RunInstallTasks();
   return true;
 }
 
