@@ -27,7 +27,8 @@ void DrawSkinText(void* graphics, const std::wstring& text, const SkinText& how)
   std::unique_ptr<Gdiplus::Font> font = CreateSkinFont(how.pixels, how.bold);
   // Only whole lines: without the line limit a line that half fits is drawn and cut through.
   Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsLineLimit);
-  format.SetAlignment(Gdiplus::StringAlignmentCenter);
+  format.SetAlignment(how.alignment == Alignment::Near ? Gdiplus::StringAlignmentNear
+                                                     : Gdiplus::StringAlignmentCenter);
   format.SetTrimming(how.trimming == Trimming::EllipsisWord ? Gdiplus::StringTrimmingEllipsisWord
                                                              : Gdiplus::StringTrimmingEllipsisCharacter);
   Gdiplus::SolidBrush brush(Gdiplus::Color(how.argb));
