@@ -129,6 +129,7 @@ void OnRealize(GtkWidget* window, gpointer) {
 bool CDialog::CreateNative(bool modal) {
   modal_ = modal;
   owner_ = parent_ ? parent_ : (CWinAppEx::Current() ? CWinAppEx::Current()->GetMainWnd() : nullptr);
+  if (owner_ == this) owner_ = nullptr;  // the main window itself has no owner
   DialogTemplate t;
   if (!ParseDialogTemplate(TemplateScript(), templateId_, t)) return false;
   int baseX = 0, baseY = 0;
