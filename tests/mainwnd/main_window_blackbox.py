@@ -2,15 +2,19 @@
 """Black-box test of the main window's layouts: runs the program under an X display, drives it
 with xdotool and checks the window's geometry, which caption buttons a screenshot shows, and how
 the process ends.
-usage: main_window_blackbox.py linux|windows SCREENS_DIR TASKBAR|- PROGRAM [ARGUMENTS...]
-Linux runs on its own display with a window manager (openbox) and a 40-pixel panel (trayer) at
+usage: main_window_blackbox.py linux|windows SCREENS_DIR TASKBAR|- GAME_PORT|- PROGRAM [ARGUMENTS...]
+With GAME_PORT the program is the launcher whose login gives an address on that port at once: the
+test serves the game page there (one colour) and checks that the main window opens it and where
+the page view lies in every layout. Linux runs on its own display with a window manager (openbox) and a 40-pixel panel (trayer) at
 the bottom, as on a desktop. Windows runs on the display it is given (Wine manages its windows
 itself) with a 40-pixel window of the task bar's class at the bottom (TASKBAR, a helper program
 that also sends what the task bar sends). Screenshots are left in SCREENS_DIR. Prints one line per
 check, ends with 'N passed, M failed'."""
+import http.server
 import os
 import pathlib
 import subprocess
+import threading
 import sys
 import tempfile
 import time
@@ -20,8 +24,9 @@ from PIL import Image
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
 PICS = ROOT / "res" / "pictures"
-EDITION, SCREENS, TASKBAR = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
-PROGRAM = sys.argv[4:]
+EDITION, SCREENS, TASKBAR, GAME_PORT = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3], sys.argv[4]
+PROGRAM = sys.argv[5:]
+PAGE_COLOUR = (40, 150, 70)
 SCREENS.mkdir(parents=True, exist_ok=True)
 TITLE = "Vorlund登录器"
 PANEL = 40          # height of the task bar / panel
@@ -41,6 +46,30 @@ def check(ok, what, detail=""):
         failed += 1
         print(f"FAIL {what} {detail}")
     sys.stdout.flush()
+
+
+requests = []      # paths the game server was asked for
+
+
+class GamePage(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        requests.append(self.path)
+        body = ("<!doctype html><html><body style='margin:0;background:#%02x%02x%02x'>"
+                "<p>game</p></body></html>" % PAGE_COLOUR).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def start_game_server():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(GAME_PORT)), GamePage)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def start_display():
@@ -202,6 +231,27 @@ def expect_no_buttons(img, win, what):
     check(all(v < 0.3 for v in shown.values()) and not band_shown(img, win), f"{what}: no band and no buttons", shown)
 
 
+def page_placed(img, win, whole, what):
+    """Where the page view lies: the whole client area, or all of it below the band."""
+    if GAME_PORT == "-":
+        return
+    wx, wy, ww, wh = win
+    if EDITION == "windows":
+        # Wine shows no page: ask the system where the view's window is.
+        state = taskbar("state", TITLE).split()
+        page = tuple(int(v) for v in state[state.index("page") + 1:state.index("page") + 5])
+        want = (0, 0 if whole else BAND, ww, wh)
+        check(page == want, f"{what}: the page view lies {'over the whole window' if whole else 'below the band'}",
+              page)
+        return
+    top = 0 if whole else BAND
+    inside = [(5, top + 1), (ww // 2, top + 1), (ww - 10, top + 5), (ww - 3, wh - 3), (3, wh - 3)]
+    page = all(close(img.getpixel((wx + x, wy + y)), PAGE_COLOUR) for x, y in inside)
+    band = whole or not close(img.getpixel((wx + ww // 2, wy + BAND - 1)), PAGE_COLOUR)
+    check(page and band, f"{what}: the game page {'covers the whole window' if whole else 'fills the window below the band'}",
+          [img.getpixel((wx + x, wy + y)) for x, y in inside])
+
+
 def click_button(win, button):
     wx, wy, ww, _ = win
     from_right, _ = BUTTONS[button]
@@ -233,7 +283,8 @@ class Launcher:
         self.home = tempfile.mkdtemp(prefix="vorlund-main-")
         command = wine(*PROGRAM) if EDITION == "windows" else PROGRAM
         env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data",
-                   XDG_CONFIG_HOME=f"{self.home}/config", XDG_CACHE_HOME=f"{self.home}/cache")
+                   XDG_CONFIG_HOME=f"{self.home}/config", XDG_CONFIG_DIRS=f"{self.home}/etc",
+                   XDG_CACHE_HOME=f"{self.home}/cache")
         self.proc = subprocess.Popen(command, stdout=self.file, stderr=subprocess.STDOUT, env=env)
         self.wid = None
 
@@ -302,12 +353,19 @@ def layouts():
         return
     win = wait_geometry(wid, work)
     check(win == work, "at start the window fills the screen minus the task bar", win)
-    expect_buttons(shot("1-start"), win, True, "start")
+    img = shot("1-start")
+    expect_buttons(img, win, True, "start")
+    if GAME_PORT != "-":
+        check(any(r.startswith("/play_gamecode/game.html") for r in requests),
+              "the main window opens the address the login gave", requests)
+    page_placed(img, win, False, "start")
 
     click_button(win, 1002)
     win = wait_geometry(wid, restored)
     check(win == restored, "restore button: 1000 x 700, centred", win)
-    expect_buttons(shot("2-restored"), win, False, "restored")
+    img = shot("2-restored")
+    expect_buttons(img, win, False, "restored")
+    page_placed(img, win, False, "restored")
 
     drag(win[0] + 400, win[1] + 15, 60, 40)
     moved = (win[0] + 60, win[1] + 40, *RESTORED)
@@ -342,7 +400,9 @@ def layouts():
     full = (0, 0, sw, sh)
     win = wait_geometry(wid, full)
     check(win == full, "fullscreen button: the whole screen", win)
-    expect_no_buttons(shot("5-fullscreen"), win, "fullscreen")
+    img = shot("5-fullscreen")
+    expect_no_buttons(img, win, "fullscreen")
+    page_placed(img, win, True, "fullscreen")
     xdo("key", "Escape")
     time.sleep(0.6)
     check(geometry(wid) == full and app.proc.poll() is None, "Escape does not leave fullscreen (no command 2)")
@@ -359,7 +419,9 @@ def layouts():
             answer(box, False)
     win = wait_geometry(wid, work)
     check(win == work, "command 2 leaves fullscreen for the maximised layout", win)
-    expect_buttons(shot("6-left-fullscreen"), win, True, "after fullscreen")
+    img = shot("6-left-fullscreen")
+    expect_buttons(img, win, True, "after fullscreen")
+    page_placed(img, win, False, "after fullscreen")
 
     click_button(win, 1003)
     time.sleep(1)
@@ -425,7 +487,14 @@ elif not os.environ.get("DISPLAY"):
     print("no X display (./test starts one): skipped")
     sys.exit(77)
 try:
+    if GAME_PORT != "-":
+        start_game_server()
     if EDITION == "windows":
+        # The launcher installs itself when it starts: a Wine prefix of the test's own, which the
+        # task bar helper shares (one Wine server).
+        prefix = tempfile.mkdtemp(prefix="vorlund-main-prefix-", dir="/var/tmp")
+        os.environ["VORLUND_WINEPREFIX"] = prefix
+        subprocess.run(["bash", str(ROOT / "tools" / "wine-prefix.sh")], capture_output=True, timeout=300)
         subprocess.run(wine("cmd", "/c", "exit"), capture_output=True, timeout=120)
         bar = subprocess.Popen(wine(TASKBAR, "bar", PANEL), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         helpers.append(bar)
@@ -441,6 +510,10 @@ finally:
     for helper in reversed(helpers):
         helper.kill()
         helper.wait()
+    if EDITION == "windows":
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=os.environ["VORLUND_WINEPREFIX"]),
+                       capture_output=True, timeout=60)
+        subprocess.run(["rm", "-rf", os.environ["VORLUND_WINEPREFIX"]], timeout=120)
 print(f"screenshots in {SCREENS}")
 print(f"{passed} passed, {failed} failed")
 sys.exit(1 if failed else 0)

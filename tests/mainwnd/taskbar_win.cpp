@@ -5,8 +5,9 @@
 //   taskbar restore TITLE       the task bar's restore of a minimised window: WM_SYSCOMMAND SC_RESTORE
 //   taskbar close TITLE         the task bar's close: WM_SYSCOMMAND SC_CLOSE
 //   taskbar command TITLE ID    WM_COMMAND ID, as a dialog's own buttons send it
-//   taskbar state TITLE         prints "zoomed Z iconic I visible V rect L T R B buttons ID..." (the
-//                               visible child windows by control id)
+//   taskbar state TITLE         prints "zoomed Z iconic I visible V rect L T R B page L T R B
+//                               buttons ID...": the page view (child 10000) in client coordinates,
+//                               the visible child windows by control id
 #include <windows.h>
 
 #include <cstdio>
@@ -53,10 +54,17 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"state") {
     RECT r{};
     GetWindowRect(target, &r);
-    std::printf("zoomed %d iconic %d visible %d rect %ld %ld %ld %ld buttons", IsZoomed(target) ? 1 : 0,
+    std::printf("zoomed %d iconic %d visible %d rect %ld %ld %ld %ld", IsZoomed(target) ? 1 : 0,
                 IsIconic(target) ? 1 : 0, IsWindowVisible(target) ? 1 : 0, r.left, r.top, r.right, r.bottom);
+    RECT page{};
+    if (HWND view = GetDlgItem(target, 10000)) {
+      GetWindowRect(view, &page);
+      MapWindowPoints(nullptr, target, reinterpret_cast<POINT*>(&page), 2);
+    }
+    std::printf(" page %ld %ld %ld %ld", page.left, page.top, page.right, page.bottom);
+    std::printf(" buttons");
     for (HWND child = GetWindow(target, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (IsWindowVisible(child)) std::printf(" %d", GetDlgCtrlID(child));
+      if (IsWindowVisible(child) && GetDlgCtrlID(child) != 10000) std::printf(" %d", GetDlgCtrlID(child));
     std::printf("\n");
     return 0;
   }
