@@ -35,5 +35,6 @@ class CMyHtmlView : public ui::CWnd {
   bool OnWndMsg(ui::Message& m) override;
 
  private:
+  friend struct HtmlViewNative;
   std::unique_ptr<HtmlViewNative> native_;
 };

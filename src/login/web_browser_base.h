@@ -34,7 +34,7 @@ class CWebBrowserBase {
   // Moves and sizes the control in the host's client coordinates; an empty rectangle hides it.
   bool SetPlacement(const ui::CRect& rect);
   const ui::CRect& Placement() const { return placement; }
-  const std::wstring& Url() const { return url; }
+  const std::wstring& Url() const { return url_; }
   bool HasControl() const;
 
   // The platform's browser object (IWebBrowser2 on Windows, WebKitWebView on Linux), or none.
@@ -58,6 +58,6 @@ class CWebBrowserBase {
   friend struct WebBrowserNative;
   ui::CRect placement;
   bool active = false;
-  std::wstring url;
+  std::wstring url_;
   std::unique_ptr<WebBrowserNative> native_;
 };

@@ -3,4 +3,5 @@
 
 #include <string>
 
+// A line that already ends with a line feed is written as it stands; others get one.
 void DebugOutput(const std::wstring& line);

@@ -6,7 +6,8 @@
 #include "platform/text.h"
 
 void DebugOutput(const std::wstring& line) {
-  std::string utf8 = text::ToUtf8(line) + "\n";
+  std::string utf8 = text::ToUtf8(line);
+  if (utf8.empty() || utf8.back() != '\n') utf8 += '\n';
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
 }

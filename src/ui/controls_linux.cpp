@@ -113,6 +113,13 @@ void DeliverQueued(WindowHandle widget, unsigned message, std::uintptr_t wParam,
   wnd->WindowProc(m);
 }
 
+WindowHandle SurfaceOf(WindowHandle window) {
+  auto* w = static_cast<GtkWidget*>(window);
+  if (!w || GTK_IS_LAYOUT(w)) return w;
+  GtkWidget* child = GTK_IS_BIN(w) ? gtk_bin_get_child(GTK_BIN(w)) : nullptr;
+  return child && GTK_IS_LAYOUT(child) ? child : nullptr;
+}
+
 WindowHandle CreateControl(WindowHandle surface, const DialogControl& control, const CRect& pixels) {
   GtkWidget* widget = gtk_drawing_area_new();
   gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |

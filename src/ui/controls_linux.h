@@ -9,6 +9,10 @@ namespace ui {
 // A widget for the template's control, placed at `pixels` on the dialog's surface.
 WindowHandle CreateControl(WindowHandle surface, const DialogControl& control, const CRect& pixels);
 
+// The layout that carries a window's children: the window itself when it is one, else the
+// dialog's surface inside it; none for other widgets.
+WindowHandle SurfaceOf(WindowHandle window);
+
 // The widget event plumbing shared by dialog surfaces and controls: a queued message goes to
 // PreTranslateMessage first, then to the window's message map.
 void DeliverQueued(WindowHandle widget, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

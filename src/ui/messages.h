@@ -16,6 +16,7 @@ constexpr unsigned kWmEraseBkgnd = 0x0014;
 constexpr unsigned kWmSetCursor = 0x0020;
 constexpr unsigned kWmDrawItem = 0x002B;
 constexpr unsigned kWmWindowPosChanged = 0x0047;
+constexpr unsigned kWmContextMenu = 0x007B;
 constexpr unsigned kWmNcHitTest = 0x0084;
 constexpr unsigned kWmKeyDown = 0x0100;
 constexpr unsigned kWmCommand = 0x0111;
@@ -60,7 +61,9 @@ constexpr unsigned kTmeLeave = 0x00000002;
 
 // Window styles that the class library interprets on both editions.
 constexpr unsigned long kWsPopup = 0x80000000UL;
+constexpr unsigned long kWsChild = 0x40000000UL;
 constexpr unsigned long kWsVisible = 0x10000000UL;
+constexpr unsigned long kWsClipChildren = 0x02000000UL;
 constexpr unsigned long kWsCaption = 0x00C00000UL;
 constexpr unsigned long kWsSysMenu = 0x00080000UL;
 constexpr unsigned long kWsMinimizeBox = 0x00020000UL;

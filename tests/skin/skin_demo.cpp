@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "../tools/demo_main.h"
 #include "platform/text.h"
 #include "skin/custom_message_box.h"
 #include "skin/menban_dlg.h"
@@ -204,14 +205,4 @@ class DemoApp : public CWinAppEx {
 
 }  // namespace
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::wstring> args(argv + 1, argv + argc);
-#else
-int main(int argc, char** argv) {
-  std::vector<std::wstring> args;
-  for (int i = 1; i < argc; ++i) args.push_back(text::FromUtf8(argv[i]));
-#endif
-  DemoApp app(std::move(args));
-  return RunApplication(app);
-}
+DEMO_ENTRY { return RunDemo<DemoApp>(argc, argv); }

@@ -1,0 +1,193 @@
+// Linux: the login form's browser site as a WebKitGTK view placed on the host window's surface.
+#include "login/web_browser_base.h"
+
+#include <webkit2/webkit2.h>
+
+#include "login/web_context_linux.h"
+#include "platform/text.h"
+#include "ui/controls_linux.h"
+
+namespace {
+
+// Reports the completed load of every frame below the top document (the top one is reported by
+// the view's own load events), as the frame's "load" event fires.
+const char kFrameLoadScript[] =
+    "if (window !== window.top) {"
+    "  window.addEventListener('load', function () {"
+    "    window.webkit.messageHandlers.vorlundFrameLoaded.postMessage(String(window.location.href));"
+    "  });"
+    "}";
+const char kFrameLoadHandler[] = "vorlundFrameLoaded";
+
+ui::CRect HostClientRect(ui::WindowHandle host) {
+  if (ui::CWnd* wnd = ui::CWnd::FromHandle(host)) return wnd->GetClientRect();
+  GtkAllocation a{};
+  gtk_widget_get_allocation(static_cast<GtkWidget*>(host), &a);
+  return ui::CRect{0, 0, a.width, a.height};
+}
+
+// Virtual key → key symbol, for the keys the host hands to the page.
+guint KeyvalOf(unsigned vk, bool shift) {
+  switch (vk) {
+    case 0x08: return GDK_KEY_BackSpace;
+    case 0x09: return shift ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab;
+    case 0x0D: return GDK_KEY_Return;
+    case 0x1B: return GDK_KEY_Escape;
+    case 0x20: return GDK_KEY_space;
+    default: break;
+  }
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return gdk_unicode_to_keyval(g_ascii_tolower(char(vk)));
+  return 0;
+}
+
+}  // namespace
+
+struct WebBrowserNative {
+  CWebBrowserBase* site = nullptr;
+  WebKitWebView* view = nullptr;  // our own reference
+  bool pageCreated = false;       // a document has been committed in the view
+
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitURIRequest* request =
+        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(nav));
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    bool cancel = false;
+    static_cast<WebBrowserNative*>(data)->site->OnNavigating(text::FromUtf8(uri ? uri : ""), cancel);
+    if (!cancel) return FALSE;  // the view's own decision
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<WebBrowserNative*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) self->pageCreated = true;
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const char* uri = webkit_web_view_get_uri(view);
+    self->site->OnPageLoaded(text::FromUtf8(uri ? uri : ""));
+  }
+
+  static void OnFrameLoaded(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    char* uri = jsc_value_to_string(value);
+    static_cast<WebBrowserNative*>(data)->site->OnPageLoaded(text::FromUtf8(uri));
+    g_free(uri);
+  }
+};
+
+CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>()) {
+  native_->site = this;
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  GtkWidget* made = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context::Shared(),
+                                            "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  if (!made) return;
+  native_->view = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(kFrameLoadScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, web_context::kScriptWorld,
+                                       nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content, "script-message-received::vorlundFrameLoaded",
+                   G_CALLBACK(&WebBrowserNative::OnFrameLoaded), native_.get());
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kFrameLoadHandler,
+                                                                       web_context::kScriptWorld);
+  g_signal_connect(made, "decide-policy", G_CALLBACK(&WebBrowserNative::OnDecidePolicy), native_.get());
+  g_signal_connect(made, "load-changed", G_CALLBACK(&WebBrowserNative::OnLoadChanged), native_.get());
+}
+
+// The view stops reporting before the object goes: nothing calls into a site being destroyed.
+CWebBrowserBase::~CWebBrowserBase() {
+  WebKitWebView* view = native_->view;
+  if (!view) return;
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), native_.get());
+  g_signal_handlers_disconnect_by_data(view, native_.get());
+  webkit_web_view_stop_loading(view);
+  if (gtk_widget_get_parent(GTK_WIDGET(view))) gtk_widget_destroy(GTK_WIDGET(view));
+  g_object_unref(view);
+}
+
+bool CWebBrowserBase::HasControl() const { return native_->view != nullptr; }
+
+bool CWebBrowserBase::Activate() {
+  if (!native_->view) return false;
+  ui::WindowHandle host = HostWindow();
+  if (placement.Width() == 0 || placement.Height() == 0) placement = host ? HostClientRect(host) : ui::CRect();
+  if (active) return true;
+  auto* surface = static_cast<GtkWidget*>(ui::SurfaceOf(host));
+  if (!surface) return false;
+  active = true;
+  GtkWidget* view = GTK_WIDGET(native_->view);
+  gtk_layout_put(GTK_LAYOUT(surface), view, placement.left, placement.top);
+  gtk_widget_set_size_request(view, placement.Width(), placement.Height());
+  gtk_widget_set_visible(view, placement.Width() > 0 && placement.Height() > 0);
+  return true;
+}
+
+bool CWebBrowserBase::Navigate(const std::wstring& address) {
+  url_ = address;
+  if (!native_->view) return false;
+  webkit_web_view_load_uri(native_->view, text::ToUtf8(address).c_str());
+  return true;
+}
+
+// A widget cannot be sized to nothing: an empty rectangle hides the view instead.
+bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
+  GtkWidget* view = native_->view ? GTK_WIDGET(native_->view) : nullptr;
+  if (active && view) {
+    GtkWidget* surface = gtk_widget_get_parent(view);
+    if (!surface || !GTK_IS_LAYOUT(surface)) return false;
+    bool shown = rect.Width() > 0 && rect.Height() > 0;
+    if (shown) {
+      gtk_layout_move(GTK_LAYOUT(surface), view, rect.left, rect.top);
+      gtk_widget_set_size_request(view, rect.Width(), rect.Height());
+    }
+    gtk_widget_set_visible(view, shown);
+  }
+  placement = rect;
+  return true;
+}
+
+void* CWebBrowserBase::Browser() { return native_->view; }
+
+ui::WindowHandle CWebBrowserBase::FindDocumentWindow() {
+  return native_->view && active && native_->pageCreated ? native_->view : nullptr;
+}
+
+// The key goes to the view as if typed there; the page's own handling (focus moves, selection,
+// clipboard) answers it.
+int CWebBrowserBase::TranslateDocumentKey(const ui::QueuedMessage& msg) {
+  auto* view = static_cast<GtkWidget*>(FindDocumentWindow());
+  GdkWindow* window = view ? gtk_widget_get_window(view) : nullptr;
+  if (!window) return -1;
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+  guint state = gdk_keymap_get_modifier_state(keymap) & gtk_accelerator_get_default_mod_mask();
+  guint keyval = KeyvalOf(static_cast<unsigned>(msg.wParam), state & GDK_SHIFT_MASK);
+  if (!keyval) return 0;
+  bool consumed = false;
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->key.window = GDK_WINDOW(g_object_ref(window));
+    e->key.send_event = TRUE;
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.state = state;
+    e->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(keymap, keyval, &keys, &count) && count > 0) {
+      e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      e->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    bool handled = gtk_widget_event(view, e);
+    if (type == GDK_KEY_PRESS) consumed = handled;
+    gdk_event_free(e);
+  }
+  return consumed ? 1 : 0;
+}

@@ -1,0 +1,24 @@
+// Linux: the one WebKit context of the process, whose website data (cookies included) lives in
+// the launcher's data folder, so every web view shares one login and keeps it across restarts.
+#pragma once
+
+#include <string>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace web_context {
+
+// The data folder's "webdata": cookies ("cookies.sqlite"), local storage, databases.
+std::wstring WebDataFolder();
+// The data folder's "webcache": WebKit's disk cache of downloaded resources, kept apart so that
+// cleaning the cache can remove the whole folder without touching the cookies.
+std::wstring DiskCacheFolder();
+
+// The script world of the launcher's own page scripts: the pages' scripts cannot see them or
+// post to their message handlers.
+constexpr char kScriptWorld[] = "vorlund";
+
+// Made on first use (on the user-interface thread) and kept until the process ends.
+WebKitWebContext* Shared();
+
+}  // namespace web_context

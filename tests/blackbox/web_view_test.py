@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Black-box test of the web views: runs web_view_demo under the X display against a small web
+site served here, clicks with xdotool and checks the events the demo prints (stdout) and the
+click traces (stderr), and what the site was asked for.
+usage: web_view_test.py linux|windows DEMO OUT_DIR
+Prints one line per check, ends with 'N passed, M failed'."""
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = pathlib.Path(__file__).resolve()
+sys.path.insert(0, str(HERE.parents[1]))
+from checks import check, finish, wait_until  # noqa: E402
+ROOT = HERE.parents[2]
+EDITION, DEMO, OUT = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+OUT.mkdir(parents=True, exist_ok=True)
+if not os.environ.get("DISPLAY"):
+    print("no X display (./test starts one): skipped")
+    sys.exit(77)
+
+
+
+# The site. Everything sits at fixed places so that clicks land where the test means them.
+PICTURE = ("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='160' height='80'%3E"
+           "%3Crect width='160' height='80' fill='%23c33'/%3E%3C/svg%3E")
+STYLE = "<style>body{margin:0;font:40px sans-serif} .at{position:absolute;display:block}</style>"
+PAGES = {
+    "/page.html": STYLE + """
+<a class="at" href="/img-target.html" style="left:40px;top:40px"><img src="%s" width="160" height="80"></a>
+<div class="at" style="left:40px;top:300px;width:240px;height:80px;background:#ccc">plain</div>
+<iframe class="at" src="/frame.html" style="left:400px;top:40px;width:360px;height:240px;border:0"></iframe>
+""" % PICTURE,
+    "/frame.html": STYLE + """
+<a class="at" href="/frame-next.html" style="left:20px;top:20px;width:300px;height:80px;background:#9c9">
+<span><b>frame link</b></span></a>""",
+    "/frame-next.html": STYLE + "<p>frame moved on</p>",
+    "/img-target.html": STYLE + """
+<a class="at" href="/next.html?from=img" style="left:40px;top:40px;width:400px;height:80px;background:#99c">
+<span><b>nested text</b></span></a>""",
+    "/next.html": STYLE + "<p>next</p>",
+    # Navigates itself, and its frame navigates itself, to marked addresses once loaded.
+    "/marked.html": STYLE + """<p>marked</p>
+<iframe src="/frame-marked.html" style="width:300px;height:100px"></iframe>
+<script>window.onload = function () { setTimeout(function () { location.href = '/cancel-me/top.html'; }, 200); };</script>""",
+    "/frame-marked.html": """<p>frame</p>
+<script>window.onload = function () { location.href = '/cancel-me/frame.html'; };</script>""",
+    "/blank.html": "<p>blank</p>",
+    "/show-cookie.html": "<p>cookie shown</p>",
+}
+
+
+class Site(http.server.ThreadingHTTPServer):
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.requests = []  # (path, Cookie header)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.server_address[1]}{path}"
+
+    def asked(self, prefix):
+        return [r for r in self.requests if r[0].startswith(prefix)]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.server.requests.append((self.path, self.headers.get("Cookie", "")))
+        path = self.path.split("?")[0]
+        body = PAGES.get(path)
+        if path == "/set-cookie.html":
+            body = "<p>cookie set</p>"
+        if body is None:
+            self.send_error(404)
+            return
+        data = ("<!DOCTYPE html><html><body>" + body + "</body></html>").encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        if path == "/set-cookie.html":
+            self.send_header("Set-Cookie", "session=kept-across-runs; Max-Age=86400; Path=/")
+        self.end_headers()
+        self.wfile.write(data)
+
+    def log_message(self, *args):
+        pass
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20).stdout
+
+
+class Demo:
+    runs = 0
+
+    def __init__(self, home, *args):
+        Demo.runs += 1
+        self.out = OUT / f"web-{Demo.runs}-{args[0]}.txt"
+        self.err = OUT / f"web-{Demo.runs}-{args[0]}.err"
+        command = [str(DEMO), *map(str, args)]
+        env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"),
+                   XDG_CONFIG_HOME=str(home / "config"), XDG_CACHE_HOME=str(home / "cache"))
+        if EDITION == "windows":
+            command = [str(ROOT / "cmake" / "wine-run"), *command]
+            env.pop("HOME")  # the prefix belongs to the user who made it
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=open(self.out, "w"),
+                                     stderr=open(self.err, "w"), env=env, text=True)
+
+    def lines(self):
+        return [l.strip() for l in self.out.read_text(errors="replace").splitlines() if l.strip()]
+
+    def traces(self):
+        text = self.err.read_bytes().decode("utf-8", errors="replace")  # line ends as written
+        return [l for l in text.splitlines(keepends=True) if l.startswith("单击事件:")]
+
+    def wait_line(self, line, timeout=20):
+        return wait_until(lambda: line in self.lines(), timeout)
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def finish(self, timeout=20):
+        try:
+            self.proc.stdin.write("quit\n")
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        return self.lines()
+
+
+def window_origin(timeout=20):
+    """The demo window's top-left corner on the screen (the window is 800x600)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for wid in xdo("search", "--onlyvisible", "--classname", "web_view_demo").split():
+            geo = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+            if (int(geo["WIDTH"]), int(geo["HEIGHT"])) == (800, 600):
+                return int(geo["X"]), int(geo["Y"])
+        time.sleep(0.1)
+    return 0, 0
+
+
+def click(x, y):
+    ox, oy = window_origin()
+    xdo("mousemove", "--sync", ox + x, oy + y)
+    time.sleep(0.2)
+    xdo("click", "1")
+
+
+site = Site()
+homes = pathlib.Path(tempfile.mkdtemp(prefix="web-view-test-", dir=os.environ.get("TMPDIR", "/tmp")))
+
+
+def linux_tests():
+    home = homes / "one"
+    # Events of the browser site: navigation start and completed document for the top document
+    # and for its frame; cancelled navigations (from the host, the page and a frame) go nowhere.
+    demo = Demo(home, "site", site.url("/page.html"), "cancel-me")
+    top_loaded = demo.wait_line("loaded " + site.url("/page.html"))
+    lines = demo.lines()
+    check(lines[:3] == ["control 1", "document window 0", "activated 1 1"],
+          "site: control made, no document window before a page, a second Activate changes nothing", lines[:3])
+    check(top_loaded, "site: the top document completes", lines)
+    check("navigating " + site.url("/page.html") in lines, "site: navigation start of the top document", lines)
+    check("navigating " + site.url("/frame.html") in lines, "site: navigation start of the frame", lines)
+    check("loaded " + site.url("/frame.html") in lines
+          and lines.index("loaded " + site.url("/frame.html")) < lines.index("loaded " + site.url("/page.html")),
+          "site: the frame's document completes before the top document's", lines)
+    demo.send("docwindow")
+    check(demo.wait_line("document window 1"), "site: the document window exists once a page is there")
+    demo.send("navigate " + site.url("/marked.html"))
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/top.html")),
+          "site: a navigation of the top document to a marked address is cancelled", demo.lines())
+    check("cancelled " + site.url("/cancel-me/frame.html") in demo.lines(),
+          "site: a navigation of a frame to a marked address is cancelled", demo.lines())
+    demo.send("navigate " + site.url("/cancel-me/direct.html"))
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html")),
+          "site: the host's own Navigate to a marked address is cancelled")
+    demo.send("place 0 0 0 0")
+    demo.send("place 0 0 400 300")
+    check(demo.wait_line("placed 1") and demo.lines().count("placed 1") >= 1, "site: placement to nothing and back")
+    time.sleep(1)
+    lines = demo.finish()
+    check(not site.asked("/cancel-me/"), "site: no marked address was ever asked of the server", site.asked("/cancel-me/"))
+    check(not [l for l in lines if l.startswith("loaded") and "cancel-me" in l],
+          "site: no marked document ever completed (the view stays on its page)")
+    check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
+
+    # The game page view: link clicks of the top document traced, others not.
+    demo = Demo(home, "view", site.url("/page.html"))
+    check(demo.wait_line("view loaded " + site.url("/page.html")), "view: the page completes", demo.lines())
+    check("view loaded " + site.url("/frame.html") in demo.lines(), "view: completed document of the frame too")
+    time.sleep(0.5)
+    click(100, 340)  # the plain block, outside any link
+    click(500, 100)  # the link inside the frame
+    check(demo.wait_line("view loaded " + site.url("/frame-next.html")), "view: the frame's link was followed")
+    time.sleep(0.5)
+    check(demo.traces() == [], "view: no trace for a click outside a link or on a link in a frame", demo.traces())
+    click(120, 80)  # the picture inside the first link
+    check(demo.wait_line("view loaded " + site.url("/img-target.html")), "view: the picture's link was followed")
+    check(demo.traces() == ["单击事件:" + site.url("/img-target.html") + "\r\n"],
+          "view: a click on a picture inside a link traces its address (CR LF ended)", demo.traces())
+    time.sleep(0.5)
+    click(120, 80)  # the nested text of the link in the new document
+    check(demo.wait_line("view loaded " + site.url("/next.html?from=img")), "view: the new document's link was followed")
+    check(demo.traces()[1:] == ["单击事件:" + site.url("/next.html?from=img") + "\r\n"],
+          "view: after a new document, a click on text nested in a link is traced", demo.traces())
+    demo.send("location")
+    check(demo.wait_line("location " + site.url("/next.html?from=img")), "view: LocationUrl is the page shown")
+    asked = len(site.asked("/next.html"))
+    demo.send("refresh")
+    time.sleep(1.5)
+    check(len(site.asked("/next.html")) == asked + 1, "view: Refresh loads the page again")
+    lines = demo.finish()
+    check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
+
+    # One login for the whole process, kept in the data folder across runs.
+    demo = Demo(home, "both", site.url("/set-cookie.html"), site.url("/blank.html"))
+    demo.wait_line("loaded " + site.url("/set-cookie.html"))
+    demo.send("view " + site.url("/show-cookie.html"))
+    demo.wait_line("view loaded " + site.url("/show-cookie.html"))
+    demo.finish()
+    check(site.asked("/show-cookie.html")[-1:] and "session=kept-across-runs" in site.asked("/show-cookie.html")[-1][1],
+          "cookies: the view sends the cookie the site's page was given", site.asked("/show-cookie.html"))
+    stores = list(home.glob("data/**/webdata/cookies.sqlite"))
+    check(len(stores) == 1, "cookies: kept in webdata/cookies.sqlite under the data folder", stores)
+    demo = Demo(home, "view", site.url("/show-cookie.html"))
+    check(demo.wait_line("view loaded " + site.url("/show-cookie.html")), "cookies: second run loads the page")
+    demo.finish()
+    check("session=kept-across-runs" in site.asked("/show-cookie.html")[-1][1],
+          "cookies: a second run with the same data folder still sends the cookie", site.asked("/show-cookie.html"))
+    demo = Demo(homes / "two", "view", site.url("/show-cookie.html"))
+    check(demo.wait_line("view loaded " + site.url("/show-cookie.html")), "cookies: run in another folder loads the page")
+    demo.finish()
+    check("session" not in site.asked("/show-cookie.html")[-1][1],
+          "cookies: a run with another data folder has none", site.asked("/show-cookie.html"))
+
+
+def windows_tests():
+    home = homes / "one"
+    # Wine's WebBrowser control renders no page: the control, its activation and the navigation
+    # start with its cancel flag are what can be driven.
+    demo = Demo(home, "site", site.url("/page.html"), "cancel-me")
+    ok = demo.wait_line("navigating " + site.url("/page.html"), timeout=40)
+    lines = demo.lines()
+    check(lines[:3] == ["control 1", "document window 0", "activated 1 1"],
+          "site: control made, no document window before a page, a second Activate changes nothing", lines[:3])
+    check(ok, "site: BeforeNavigate2 for the host's Navigate", lines)
+    demo.send("navigate " + site.url("/cancel-me/direct.html"))
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html"), timeout=30),
+          "site: a navigation to a marked address is cancelled", demo.lines())
+    time.sleep(1)
+    lines = demo.finish(timeout=40)
+    check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",
+          site.asked("/cancel-me/"))
+    check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
+    demo = Demo(home, "view", site.url("/page.html"))
+    check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
+    lines = demo.finish(timeout=40)
+    check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
+
+
+try:
+    linux_tests() if EDITION == "linux" else windows_tests()
+finally:
+    shutil.rmtree(homes, ignore_errors=True)
+    site.shutdown()
+finish()

@@ -1,0 +1,214 @@
+// Test program for the web views: a window at the screen's top-left corner hosting the browser
+// site and/or the game page view, printing each event as a line on stdout.
+//
+//   web_view_demo site URL [MARK]      the browser site over the whole window; navigations whose
+//                                      address contains MARK are cancelled
+//   web_view_demo view URL             the game page view over the whole window (link clicks are
+//                                      traced on stderr)
+//   web_view_demo both URL URL         the site on the left half, the view on the right half
+//
+// Lines out: "activated 1|0", "navigating URL", "cancelled URL", "loaded URL" (site),
+// "view loaded URL" (view), "location URL", "document window 1|0", "placed 1|0".
+// Commands on stdin, one a line: "navigate URL" (site), "view URL", "refresh", "location",
+// "docwindow", "place L T R B" (site), "quit" (also at the end of the input).
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo_main.h"
+#include "login/my_html_view.h"
+#include "login/web_browser_base.h"
+#include "platform/text.h"
+#include "ui/dialog.h"
+#include "ui/win_app.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr unsigned kCommandMessage = ui::kWmUser + 1;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string U(const std::wstring& s) { return text::ToUtf8(s); }
+
+class DemoSite : public CWebBrowserBase {
+ public:
+  DemoSite(ui::CWnd& host, std::wstring mark) : host_(host), mark_(std::move(mark)) {}
+  ui::WindowHandle HostWindow() override { return host_.GetSafeHwnd(); }
+  void OnNavigating(const std::wstring& url, bool& cancel) override {
+    Say("navigating " + U(url));
+    if (!mark_.empty() && url.find(mark_) != std::wstring::npos) {
+      cancel = true;
+      Say("cancelled " + U(url));
+    }
+  }
+  void OnPageLoaded(const std::wstring& url) override { Say("loaded " + U(url)); }
+
+ private:
+  ui::CWnd& host_;
+  std::wstring mark_;
+};
+
+class DemoView : public CMyHtmlView {
+ protected:
+  void OnDocumentComplete(const std::wstring& url) override {
+    Say("view loaded " + U(url));
+    CMyHtmlView::OnDocumentComplete(url);
+  }
+};
+
+// Lines of stdin, handed to the window through its message queue. It lives as long as the
+// process: its thread may still wait for input when the window is gone.
+class CommandReader {
+ public:
+  void Start(ui::CWnd* window) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      window_ = window;
+    }
+    std::thread([this] {
+      std::string line;
+      while (std::getline(std::cin, line)) Push(line);
+      Push("quit");
+    }).detach();
+  }
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_ = nullptr;
+  }
+  bool Pop(std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lines_.empty()) return false;
+    line = lines_.front();
+    lines_.pop_front();
+    return true;
+  }
+
+ private:
+  void Push(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(line);
+    if (window_) window_->Post(kCommandMessage);
+  }
+  std::mutex mutex_;
+  ui::CWnd* window_ = nullptr;
+  std::deque<std::string> lines_;
+};
+
+CommandReader& Reader() {
+  static CommandReader* reader = new CommandReader;
+  return *reader;
+}
+
+class DemoWindow : public ui::CDialog {
+ public:
+  explicit DemoWindow(std::vector<std::wstring> args) : ui::CDialog(274), args_(std::move(args)) {}
+
+ protected:
+  bool OnInitDialog() override {
+    ui::CDialog::OnInitDialog();
+    SetWindowPos(0, 0, kWidth, kHeight, ui::kSwpNoZOrder);
+    const std::wstring& mode = args_[0];
+    std::wstring siteUrl = mode == L"view" ? std::wstring() : args_[1];
+    std::wstring viewUrl = mode == L"view" ? args_[1] : mode == L"both" && args_.size() > 2 ? args_[2] : L"";
+    ui::CRect siteRect{0, 0, mode == L"both" ? kWidth / 2 : kWidth, kHeight};
+    if (!siteUrl.empty()) {
+      site_ = std::make_unique<DemoSite>(*this, mode == L"site" && args_.size() > 2 ? args_[2] : L"");
+      Say(std::string("control ") + (site_->HasControl() ? "1" : "0"));
+      Say(std::string("document window ") + (site_->FindDocumentWindow() ? "1" : "0"));
+      bool first = site_->Activate();
+      bool second = site_->Activate();
+      Say(std::string("activated ") + (first ? "1" : "0") + " " + (second ? "1" : "0"));
+      site_->SetPlacement(siteRect);
+      site_->Navigate(siteUrl);
+    }
+    if (!viewUrl.empty()) {
+      view_ = std::make_unique<DemoView>();
+      bool made = view_->Create(ui::kWsChild | ui::kWsVisible, ui::CRect{}, this, CMyHtmlView::kControlId);
+      Say(std::string("view created ") + (made ? "1" : "0"));
+      view_->Navigate(viewUrl);
+      view_->MoveWindow(ui::CRect{siteUrl.empty() ? 0 : kWidth / 2, 0, kWidth, kHeight}, true);
+    }
+    Reader().Start(this);
+    return true;
+  }
+
+  bool OnCommandLine(ui::Message&) {
+    std::string line;
+    while (Reader().Pop(line)) Run(line);
+    return true;
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb, rest;
+    in >> verb;
+    std::getline(in >> std::ws, rest);
+    std::wstring argument = text::FromUtf8(rest);
+    if (verb == "quit") {
+      // The views go before their window, as their owners let them go.
+      Reader().Stop();
+      view_.reset();
+      site_.reset();
+      EndDialog(0);
+    } else if (verb == "navigate" && site_) {
+      site_->Navigate(argument);
+    } else if (verb == "view" && view_) {
+      view_->Navigate(argument);
+    } else if (verb == "refresh" && view_) {
+      view_->Refresh();
+    } else if (verb == "location" && view_) {
+      Say("location " + U(view_->LocationUrl()));
+    } else if (verb == "docwindow" && site_) {
+      Say(std::string("document window ") + (site_->FindDocumentWindow() ? "1" : "0"));
+    } else if (verb == "place" && site_) {
+      std::istringstream numbers(rest);
+      ui::CRect r;
+      numbers >> r.left >> r.top >> r.right >> r.bottom;
+      Say(std::string("placed ") + (site_->SetPlacement(r) ? "1" : "0"));
+    }
+  }
+
+  std::vector<std::wstring> args_;
+  std::unique_ptr<DemoSite> site_;
+  std::unique_ptr<DemoView> view_;
+};
+
+BEGIN_MESSAGE_MAP(DemoWindow, ui::CDialog)
+  ON_MESSAGE(kCommandMessage, OnCommandLine)
+END_MESSAGE_MAP()
+
+class DemoApp : public DemoAppBase {
+ public:
+  using DemoAppBase::DemoAppBase;
+
+ protected:
+  bool Start() override {
+    if (args_.size() < 2 || (args_[0] != L"site" && args_[0] != L"view" && args_[0] != L"both")) {
+      SetExitCode(2);
+      return false;
+    }
+    {
+      DemoWindow window(args_);
+      window.DoModal();
+    }
+    Say("closed");
+    return false;
+  }
+};
+
+}  // namespace
+
+DEMO_ENTRY { return RunDemo<DemoApp>(argc, argv); }
