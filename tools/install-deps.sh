@@ -13,7 +13,8 @@ packages=(
   # tests: a display, input, screenshots, fonts and peers
   xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
-  # a desktop for the main window's tests: a window manager and a panel that takes screen space
+  # a desktop for the tests: a window manager (minimise, maximise, restore as on a desktop) and a
+  # panel that takes screen space
   openbox trayer
 )
 

@@ -9,10 +9,9 @@ namespace ui {
 constexpr unsigned kWmActivate = 0x0006;
 constexpr unsigned kWmNcLButtonDown = 0x00A1;
 
-// System commands (kWmSysCommand's wParam).
+// System commands (kWmSysCommand's wParam) beside kScClose.
 constexpr unsigned kScMinimize = 0xF020;
 constexpr unsigned kScMaximize = 0xF030;
-constexpr unsigned kScClose = 0xF060;
 constexpr unsigned kScRestore = 0xF120;
 
 // Maximised by the system (covering the screen counts as well on Linux).

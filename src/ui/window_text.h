@@ -1,4 +1,4 @@
-// The text of a window: a top-level window's title.
+// The window's title: what the task bar shows for a top-level window.
 #pragma once
 
 #include <string>
@@ -7,6 +7,6 @@
 
 namespace ui {
 
-void SetWindowTitle(CWnd& wnd, const std::wstring& text);
+void SetWindowText(CWnd& wnd, const std::wstring& text);
 
 }  // namespace ui

@@ -13,9 +13,10 @@ import time
 from PIL import Image
 
 HERE = pathlib.Path(__file__).resolve()
-sys.path.insert(0, str(HERE.parents[1]))
-from checks import check, finish, wait_until  # noqa: E402
 ROOT = HERE.parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "blackbox"))
+import xsession  # noqa: E402
+from xsession import close, place, xdo  # noqa: E402
 PICS = ROOT / "res" / "pictures"
 EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 SCREENS.mkdir(parents=True, exist_ok=True)
@@ -24,14 +25,11 @@ if not os.environ.get("DISPLAY"):
     sys.exit(77)
 BOX_W, BOX_H = 253, 106
 
+check = xsession.Checks()
 
 
 def picture(name):
     return Image.open(PICS / name).convert("RGBA")
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20).stdout
 
 
 for old in SCREENS.glob("demo-*.txt"):
@@ -54,7 +52,12 @@ class Demo:
         return [l.strip() for l in self.out.read_text(errors="replace").splitlines() if l.strip()]
 
     def wait_line(self, line, timeout=15):
-        return wait_until(lambda: line in self.lines(), timeout)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if line in self.lines():
+                return True
+            time.sleep(0.05)
+        return False
 
     def finish(self, timeout=15):
         try:
@@ -66,13 +69,7 @@ class Demo:
         return self.lines()
 
 
-def windows_of_size(w, h):
-    found = []
-    for wid in xdo("search", "--onlyvisible", "--classname", "skin_demo").split():
-        geo = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-        if int(geo["WIDTH"]) == w and int(geo["HEIGHT"]) == h:
-            found.append((wid, int(geo["X"]), int(geo["Y"])))
-    return found
+windows_of_size = xsession.Windows("skin_demo").of_size
 
 
 def find_window(w, h, timeout=20):
@@ -86,11 +83,6 @@ def find_window(w, h, timeout=20):
     print("  windows on screen:", [(wid, xdo("getwindowgeometry", "--shell", wid).split())
                                    for wid in xdo("search", "--onlyvisible", "--classname", "skin_demo").split()])
     return None
-
-
-def place(wid):
-    geo = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-    return int(geo["X"]), int(geo["Y"])
 
 
 class CursorImage(ctypes.Structure):
@@ -119,9 +111,7 @@ HAND_CURSORS = ("pointer", "hand", "hand1", "hand2")
 
 
 def shot(name):
-    path = SCREENS / f"{name}.png"
-    subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
-    return Image.open(path).convert("RGB")
+    return xsession.shot(SCREENS / f"{name}.png")
 
 
 def blend(top, under):
@@ -132,10 +122,6 @@ def blend(top, under):
 
 def brighten(px):
     return tuple(min(255, round(c * 1.05 + 0.05 * 255)) for c in px[:3]) + (px[3],)
-
-
-def close(a, b, tol=4):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
 BACKGROUND = picture("304-msgbox-background.png")
@@ -336,6 +322,13 @@ def keyboard_filter():
     check(demo.finish()[-1:] == ["result 1"], "the filtered box still ends by its buttons", demo.lines())
 
 
+def ended_in_start_up():
+    demo = Demo("early")
+    lines = demo.finish(20)
+    check(lines == ["result 7"] and demo.proc.returncode == 0,
+          "a dialog ended in its own start-up ends its modal run at once", lines)
+
+
 def panel():
     demo = Demo("panel", 9)
     found = find_window(BOX_W, BOX_H)
@@ -412,10 +405,11 @@ if EDITION == "windows":
     # A warm Wine server, so that the first window does not wait for Wine to start.
     subprocess.run([str(ROOT / "cmake" / "wine-run"), "cmd", "/c", "exit"], capture_output=True, timeout=120)
 xdo("mousemove", 5, 5)  # the pointer starts away from every control
-for case in (question_look_and_mouse, question_results, long_message, keyboard_filter, panel, overlay):
+for case in (question_look_and_mouse, question_results, long_message, keyboard_filter, ended_in_start_up, panel,
+             overlay):
     try:
         case()
     except Exception as e:  # one broken case must not hide the others
         check(False, case.__name__, repr(e))
 print(f"screenshots in {SCREENS}")
-finish()
+sys.exit(check.summary())

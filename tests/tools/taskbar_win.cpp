@@ -1,8 +1,10 @@
-// Test helper for the Windows edition: what the shell's task bar is and does to a window.
+// Test tool standing in for the Windows shell's task bar: what it is and what it sends a window,
+// found by its title (exit code 1 when there is none).
 //
 //   taskbar bar HEIGHT          a window of the task bar's class ("Shell_TrayWnd", no title) docked
 //                               at the bottom of the screen, HEIGHT pixels high, until it is killed
 //   taskbar restore TITLE       the task bar's restore of a minimised window: WM_SYSCOMMAND SC_RESTORE
+//   taskbar minimize TITLE      the task bar's minimise: WM_SYSCOMMAND SC_MINIMIZE
 //   taskbar close TITLE         the task bar's close: WM_SYSCOMMAND SC_CLOSE
 //   taskbar command TITLE ID    WM_COMMAND ID, as a dialog's own buttons send it
 //   taskbar state TITLE         prints "zoomed Z iconic I visible V rect L T R B page L T R B
@@ -49,6 +51,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   if (what == L"restore") return PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+  if (what == L"minimize") return PostMessageW(target, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
   if (what == L"close") return PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   if (what == L"command" && argc > 3) return PostMessageW(target, WM_COMMAND, _wtoi(argv[3]), 0) ? 0 : 1;
   if (what == L"state") {
