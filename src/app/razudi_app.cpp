@@ -24,6 +24,7 @@ bool CRazudi_KtApp::InitInstance() {
     RunUpdateHandOver(commandLine);
     role = ChooseRoleAfterHandOver(commandLine);
   }
+  if (role == Role::Launcher) return RunLauncher();
   return RoleNotBuilt(RoleName(role));
 }
 

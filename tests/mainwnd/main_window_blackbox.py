@@ -2,10 +2,10 @@
 """Black-box test of the main window's layouts: runs the program under an X display, drives it
 with xdotool and checks the window's geometry, which caption buttons a screenshot shows, and how
 the process ends.
-usage: main_window_blackbox.py linux|windows SCREENS_DIR TASKBAR|- GAME_PORT|- PROGRAM [ARGUMENTS...]
-With GAME_PORT the program is the launcher whose login gives an address on that port at once: the
-test serves the game page there (one colour) and checks that the main window opens it and where
-the page view lies in every layout. Linux runs on its own display with a window manager (openbox) and a 40-pixel panel (trayer) at
+usage: main_window_blackbox.py linux|windows SCREENS_DIR TASKBAR|- GAME_URL PROGRAM [ARGUMENTS...]
+PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once: the test serves the
+game page there (one colour) and checks that the main window opens it and where the page view lies
+in every layout. Linux runs on its own display with a window manager (openbox) and a 40-pixel panel (trayer) at
 the bottom, as on a desktop. Windows runs on the display it is given (Wine manages its windows
 itself) with a 40-pixel window of the task bar's class at the bottom (TASKBAR, a helper program
 that also sends what the task bar sends). Screenshots are left in SCREENS_DIR. Prints one line per
@@ -15,6 +15,7 @@ import os
 import pathlib
 import subprocess
 import threading
+import urllib.parse
 import sys
 import tempfile
 import time
@@ -24,7 +25,8 @@ from PIL import Image
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
 PICS = ROOT / "res" / "pictures"
-EDITION, SCREENS, TASKBAR, GAME_PORT = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3], sys.argv[4]
+EDITION, SCREENS, TASKBAR = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
+GAME_URL = urllib.parse.urlsplit(sys.argv[4])
 PROGRAM = sys.argv[5:]
 PAGE_COLOUR = (40, 150, 70)
 SCREENS.mkdir(parents=True, exist_ok=True)
@@ -32,6 +34,7 @@ TITLE = "Vorlund登录器"
 PANEL = 40          # height of the task bar / panel
 BAND = 30
 RESTORED = (1000, 700)
+LOGIN_SIZE = Image.open(PICS / "319-login.png").size
 
 passed = failed = 0
 helpers = []        # processes this test started, ended at the end
@@ -67,7 +70,7 @@ class GamePage(http.server.BaseHTTPRequestHandler):
 
 
 def start_game_server():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(GAME_PORT)), GamePage)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", GAME_URL.port), GamePage)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -233,8 +236,6 @@ def expect_no_buttons(img, win, what):
 
 def page_placed(img, win, whole, what):
     """Where the page view lies: the whole client area, or all of it below the band."""
-    if GAME_PORT == "-":
-        return
     wx, wy, ww, wh = win
     if EDITION == "windows":
         # Wine shows no page: ask the system where the view's window is.
@@ -289,12 +290,16 @@ class Launcher:
         self.wid = None
 
     def find(self, timeout=40):
+        """The main window: titled as the login window is, but not the login picture's size."""
         end = time.monotonic() + timeout
         while time.monotonic() < end and self.proc.poll() is None:
-            ids = xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split()
-            if ids:
-                self.wid = ids[0]
-                return self.wid
+            for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+                try:
+                    if geometry(wid)[2:] != LOGIN_SIZE:
+                        self.wid = wid
+                        return wid
+                except (KeyError, ValueError):
+                    continue  # gone meanwhile
             time.sleep(0.1)
         return None
 
@@ -353,11 +358,15 @@ def layouts():
         return
     win = wait_geometry(wid, work)
     check(win == work, "at start the window fills the screen minus the task bar", win)
+    if EDITION == "linux":
+        # The first paint of the page comes a moment after the window.
+        end = time.monotonic() + 20
+        while time.monotonic() < end and not close(shot("1-start").getpixel((win[2] // 2, win[3] // 2)), PAGE_COLOUR):
+            time.sleep(0.3)
     img = shot("1-start")
     expect_buttons(img, win, True, "start")
-    if GAME_PORT != "-":
-        check(any(r.startswith("/play_gamecode/game.html") for r in requests),
-              "the main window opens the address the login gave", requests)
+    check(f"{GAME_URL.path}?{GAME_URL.query}" in requests, "the main window opens the address the login gave",
+          requests)
     page_placed(img, win, False, "start")
 
     click_button(win, 1002)
@@ -487,8 +496,7 @@ elif not os.environ.get("DISPLAY"):
     print("no X display (./test starts one): skipped")
     sys.exit(77)
 try:
-    if GAME_PORT != "-":
-        start_game_server()
+    start_game_server()
     if EDITION == "windows":
         # The launcher installs itself when it starts: a Wine prefix of the test's own, which the
         # task bar helper shares (one Wine server).
