@@ -345,6 +345,19 @@ def ask_to_close(win):
         xdo("key", "alt+F4")
 
 
+def leave_fullscreen(win):
+    """Command 2: sent as it is on Windows; on Linux it comes from the dialog's close, after the
+    exit question that the window manager's close asks was cancelled."""
+    if EDITION == "windows":
+        taskbar("command", TITLE, 2)
+        return
+    ask_to_close(win)
+    box = question_box()
+    check(box is not None, "the window manager's close asks the exit question")
+    if box:
+        answer(box, False)
+
+
 def layouts():
     global app
     sw, sh = screen_size()
@@ -416,16 +429,7 @@ def layouts():
     time.sleep(0.6)
     check(geometry(wid) == full and app.proc.poll() is None, "Escape does not leave fullscreen (no command 2)")
 
-    # Command 2 leaves fullscreen: sent as it is on Windows; on Linux through the dialog's close,
-    # after the exit question was cancelled.
-    if EDITION == "windows":
-        taskbar("command", TITLE, 2)
-    else:
-        ask_to_close(win)
-        box = question_box()
-        check(box is not None, "the window manager's close asks the exit question")
-        if box:
-            answer(box, False)
+    leave_fullscreen(win)
     win = wait_geometry(wid, work)
     check(win == work, "command 2 leaves fullscreen for the maximised layout", win)
     img = shot("6-left-fullscreen")
@@ -457,14 +461,22 @@ def layouts():
     time.sleep(0.5)
     check(geometry(wid) == moved, "... and is not fitted afterwards", geometry(wid))
 
+    click_button(win, 1004)
+    win = wait_geometry(wid, full)
+    check(win == full, "fullscreen button from the restored layout: the whole screen", win)
+    leave_fullscreen(win)
+    win = wait_geometry(wid, work)
+    check(win == work, "leaving fullscreen entered from the restored layout ends maximised", win)
+    expect_buttons(shot("7-left-fullscreen-from-restored"), win, True, "after fullscreen from restored")
+
     click_button(win, 1001)
     box = question_box()
     check(box is not None, "close button asks the exit question")
     if box:
-        shot("7-question")
+        shot("8-question")
         answer(box, False)
         time.sleep(0.8)
-        check(app.proc.poll() is None and geometry(wid) == moved and question_box(1) is None,
+        check(app.proc.poll() is None and geometry(wid) == win and question_box(1) is None,
               "Cancel leaves everything as it was")
     click_button(win, 1001)
     box = question_box()
