@@ -46,6 +46,7 @@ struct WebBrowserNative {
   CWebBrowserBase* site = nullptr;
   WebKitWebView* view = nullptr;  // our own reference
   bool pageCreated = false;       // a document has been committed in the view
+  bool loadFailed = false;        // the current load ended without a document (cancelled, refused)
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
@@ -61,10 +62,18 @@ struct WebBrowserNative {
     return TRUE;
   }
 
+  // A load that failed completes no document (a cancelled redirect, for one); an error page the
+  // view shows instead is a load of its own.
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+    static_cast<WebBrowserNative*>(data)->loadFailed = true;
+    return FALSE;
+  }
+
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
+    if (event == WEBKIT_LOAD_STARTED) self->loadFailed = false;
     if (event == WEBKIT_LOAD_COMMITTED) self->pageCreated = true;
-    if (event != WEBKIT_LOAD_FINISHED) return;
+    if (event != WEBKIT_LOAD_FINISHED || self->loadFailed) return;
     const char* uri = webkit_web_view_get_uri(view);
     self->site->OnPageLoaded(text::FromUtf8(uri ? uri : ""));
   }
@@ -98,6 +107,7 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
                                                                        web_context::kScriptWorld);
   g_signal_connect(made, "decide-policy", G_CALLBACK(&WebBrowserNative::OnDecidePolicy), native_.get());
   g_signal_connect(made, "load-changed", G_CALLBACK(&WebBrowserNative::OnLoadChanged), native_.get());
+  g_signal_connect(made, "load-failed", G_CALLBACK(&WebBrowserNative::OnLoadFailed), native_.get());
 }
 
 // The view stops reporting before the object goes: nothing calls into a site being destroyed.

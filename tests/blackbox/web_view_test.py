@@ -20,6 +20,8 @@ from checks import check, finish, wait_until  # noqa: E402
 ROOT = HERE.parents[2]
 EDITION, DEMO, OUT = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 OUT.mkdir(parents=True, exist_ok=True)
+for old in OUT.glob("web-*"):
+    old.unlink()
 if not os.environ.get("DISPLAY"):
     print("no X display (./test starts one): skipped")
     sys.exit(77)
@@ -50,6 +52,12 @@ PAGES = {
 <script>window.onload = function () { setTimeout(function () { location.href = '/cancel-me/top.html'; }, 200); };</script>""",
     "/frame-marked.html": """<p>frame</p>
 <script>window.onload = function () { location.href = '/cancel-me/frame.html'; };</script>""",
+    # Typing "xy" in the first field, and the focus reaching the second, navigate to marked addresses.
+    "/form.html": STYLE + """
+<input class="at" style="left:40px;top:40px;width:300px;height:50px"
+       oninput="if (this.value == 'xy') location.href = '/cancel-me/typed.html';">
+<input class="at" style="left:40px;top:140px;width:300px;height:50px"
+       onfocus="location.href = '/cancel-me/focused.html';">""",
     "/blank.html": "<p>blank</p>",
     "/show-cookie.html": "<p>cookie shown</p>",
 }
@@ -72,6 +80,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.server.requests.append((self.path, self.headers.get("Cookie", "")))
         path = self.path.split("?")[0]
+        if path == "/redirect":  # the server sends the browser on to a marked address
+            self.send_response(302)
+            self.send_header("Location", "/cancel-me/redirected.html")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         body = PAGES.get(path)
         if path == "/set-cookie.html":
             body = "<p>cookie set</p>"
@@ -125,9 +139,9 @@ class Demo:
         self.proc.stdin.write(command + "\n")
         self.proc.stdin.flush()
 
-    def finish(self, timeout=20):
+    def finish(self, timeout=20, command="quit"):
         try:
-            self.proc.stdin.write("quit\n")
+            self.proc.stdin.write(command + "\n")
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
@@ -187,6 +201,9 @@ def linux_tests():
     demo.send("navigate " + site.url("/cancel-me/direct.html"))
     check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html")),
           "site: the host's own Navigate to a marked address is cancelled")
+    demo.send("navigate " + site.url("/redirect"))
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/redirected.html")),
+          "site: a server redirect to a marked address starts a navigation that is cancelled", demo.lines())
     demo.send("place 0 0 0 0")
     demo.send("place 0 0 400 300")
     check(demo.wait_line("placed 1") and demo.lines().count("placed 1") >= 1, "site: placement to nothing and back")
@@ -195,12 +212,30 @@ def linux_tests():
     check(not site.asked("/cancel-me/"), "site: no marked address was ever asked of the server", site.asked("/cancel-me/"))
     check(not [l for l in lines if l.startswith("loaded") and "cancel-me" in l],
           "site: no marked document ever completed (the view stays on its page)")
+    check(lines.count("loaded " + site.url("/marked.html")) == 1,
+          "site: a cancelled navigation completes no document", lines)
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
+
+    # Keyboard: typing reaches the page in the window; a key handed to the document moves on.
+    demo = Demo(home, "site", site.url("/form.html"), "cancel-me")
+    demo.wait_line("loaded " + site.url("/form.html"))
+    click(190, 65)
+    xdo("type", "xy")
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/typed.html")), "site: typed keys reach the page",
+          demo.lines())
+    demo.send("key 9")
+    check(demo.wait_line("key 1"), "site: a Tab handed to the document is taken", demo.lines())
+    check(demo.wait_line("cancelled " + site.url("/cancel-me/focused.html")),
+          "site: the handed Tab moved the focus to the next field", demo.lines())
+    lines = demo.finish(command="end")
+    check(lines[-1:] == ["closed"] and demo.proc.returncode == 0,
+          "site: deleted cleanly after its window was destroyed", (lines[-3:], demo.proc.returncode))
 
     # The game page view: link clicks of the top document traced, others not.
     demo = Demo(home, "view", site.url("/page.html"))
     check(demo.wait_line("view loaded " + site.url("/page.html")), "view: the page completes", demo.lines())
     check("view loaded " + site.url("/frame.html") in demo.lines(), "view: completed document of the frame too")
+    check("view id 10000 clip 1" in demo.lines(), "view: control id 10000, children clipped", demo.lines())
     time.sleep(0.5)
     click(100, 340)  # the plain block, outside any link
     click(500, 100)  # the link inside the frame
@@ -218,6 +253,14 @@ def linux_tests():
           "view: after a new document, a click on text nested in a link is traced", demo.traces())
     demo.send("location")
     check(demo.wait_line("location " + site.url("/next.html?from=img")), "view: LocationUrl is the page shown")
+    # A right click shows the page's own menu (one more window of the program on the screen).
+    windows = len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split())
+    ox, oy = window_origin()
+    xdo("mousemove", "--sync", ox + 300, oy + 400)
+    xdo("click", "3")
+    check(wait_until(lambda: len(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split()) > windows, 10),
+          "view: a right click shows the page's own menu")
+    xdo("key", "Escape")
     asked = len(site.asked("/next.html"))
     demo.send("refresh")
     time.sleep(1.5)
@@ -260,15 +303,22 @@ def windows_tests():
     demo.send("navigate " + site.url("/cancel-me/direct.html"))
     check(demo.wait_line("cancelled " + site.url("/cancel-me/direct.html"), timeout=30),
           "site: a navigation to a marked address is cancelled", demo.lines())
+    demo.send("key 9")
+    check(demo.wait_line("key -1"), "site: without a document a key is left to the dialog", demo.lines())
     time.sleep(1)
     lines = demo.finish(timeout=40)
     check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",
           site.asked("/cancel-me/"))
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
-    demo = Demo(home, "view", site.url("/page.html"))
+    demo = Demo(home, "both", site.url("/page.html"), site.url("/page.html"))
     check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
-    lines = demo.finish(timeout=40)
-    check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
+    check(demo.wait_line("view id 10000 clip 1"), "view: control id 10000, children clipped", demo.lines())
+    demo.send("contextmenu")
+    check(demo.wait_line("context menu sent") and "parent context menu" not in demo.lines(),
+          "view: a context-menu message stops at the view", demo.lines())
+    lines = demo.finish(timeout=40, command="end")
+    check(lines[-1:] == ["closed"] and demo.proc.returncode == 0,
+          "site and view: deleted cleanly after their window was destroyed", (lines[-3:], demo.proc.returncode))
 
 
 try:

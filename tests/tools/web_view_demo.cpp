@@ -8,9 +8,12 @@
 //   web_view_demo both URL URL         the site on the left half, the view on the right half
 //
 // Lines out: "activated 1|0", "navigating URL", "cancelled URL", "loaded URL" (site),
-// "view loaded URL" (view), "location URL", "document window 1|0", "placed 1|0".
+// "view loaded URL" (view), "view id ID clip 1|0", "location URL", "document window 1|0",
+// "placed 1|0", "parent context menu" (one reached the window holding the view).
 // Commands on stdin, one a line: "navigate URL" (site), "view URL", "refresh", "location",
-// "docwindow", "place L T R B" (site), "quit" (also at the end of the input).
+// "docwindow", "contextmenu" (sent to the view), "place L T R B" (site), "key VK" (site: hands a key-down to the page, prints
+// "key 1|0|-1"), "quit" (also at the end of the input), "end" (the window is destroyed before
+// the views are deleted).
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -136,10 +139,18 @@ class DemoWindow : public ui::CDialog {
       view_ = std::make_unique<DemoView>();
       bool made = view_->Create(ui::kWsChild | ui::kWsVisible, ui::CRect{}, this, CMyHtmlView::kControlId);
       Say(std::string("view created ") + (made ? "1" : "0"));
+      Say("view id " + std::to_string(view_->GetDlgCtrlID()) + " clip " +
+          ((view_->GetStyle() & ui::kWsClipChildren) ? "1" : "0"));
       view_->Navigate(viewUrl);
       view_->MoveWindow(ui::CRect{siteUrl.empty() ? 0 : kWidth / 2, 0, kWidth, kHeight}, true);
     }
     Reader().Start(this);
+    return true;
+  }
+
+  // A context-menu message that the view let through to its parent.
+  bool OnContextMenu(ui::Message&) {
+    Say("parent context menu");
     return true;
   }
 
@@ -163,16 +174,27 @@ class DemoWindow : public ui::CDialog {
       view_.reset();
       site_.reset();
       EndDialog(0);
+    } else if (verb == "end") {
+      // The window goes first and the views with the window object afterwards, as the login
+      // popup's window goes before its object.
+      Reader().Stop();
+      EndDialog(0);
     } else if (verb == "navigate" && site_) {
       site_->Navigate(argument);
     } else if (verb == "view" && view_) {
       view_->Navigate(argument);
+    } else if (verb == "contextmenu" && view_) {
+      view_->Send(ui::kWmContextMenu, reinterpret_cast<std::uintptr_t>(view_->GetSafeHwnd()), -1);
+      Say("context menu sent");
     } else if (verb == "refresh" && view_) {
       view_->Refresh();
     } else if (verb == "location" && view_) {
       Say("location " + U(view_->LocationUrl()));
     } else if (verb == "docwindow" && site_) {
       Say(std::string("document window ") + (site_->FindDocumentWindow() ? "1" : "0"));
+    } else if (verb == "key" && site_) {
+      ui::QueuedMessage key{GetSafeHwnd(), ui::kWmKeyDown, static_cast<std::uintptr_t>(std::stoul("0" + rest)), 0};
+      Say("key " + std::to_string(site_->TranslateDocumentKey(key)));
     } else if (verb == "place" && site_) {
       std::istringstream numbers(rest);
       ui::CRect r;
@@ -188,6 +210,7 @@ class DemoWindow : public ui::CDialog {
 
 BEGIN_MESSAGE_MAP(DemoWindow, ui::CDialog)
   ON_MESSAGE(kCommandMessage, OnCommandLine)
+  ON_MESSAGE(ui::kWmContextMenu, OnContextMenu)
 END_MESSAGE_MAP()
 
 class DemoApp : public DemoAppBase {
