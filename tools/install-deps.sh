@@ -16,6 +16,8 @@ packages=(
   # a desktop for the tests: a window manager (minimise, maximise, restore as on a desktop) and a
   # panel that takes screen space
   openbox trayer
+  # fetching Debian's zlib sources, whose minizip the Windows edition compiles
+  dpkg-dev
 )
 
 missing=()
@@ -35,4 +37,29 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen >/dev/null
+fi
+
+# The Windows edition compiles minizip's unzip reader from Debian's own zlib source package
+# (contrib/minizip), against the MinGW zlib of libz-mingw-w64-dev.
+here=$(cd "$(dirname "$0")/.." && pwd)
+zlib_source="$here/build/deps/zlib"
+if [ ! -f "$zlib_source/contrib/minizip/unzip.c" ]; then
+  if ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    cat > /etc/apt/sources.list.d/vorlund-deb-src.sources <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    apt-get update -qq
+  fi
+  rm -rf "$here/build/deps/fetch"
+  mkdir -p "$here/build/deps/fetch"
+  (cd "$here/build/deps/fetch" && apt-get source -qq zlib >/dev/null 2>&1) || {
+    apt-get update -qq && (cd "$here/build/deps/fetch" && apt-get source -qq zlib >/dev/null)
+  }
+  rm -rf "$zlib_source"
+  mv "$(find "$here/build/deps/fetch" -mindepth 1 -maxdepth 1 -type d -name 'zlib-*' | head -n 1)" "$zlib_source"
+  rm -rf "$here/build/deps/fetch"
 fi

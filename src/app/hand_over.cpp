@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "local/file_helpers.h"
+#include "local/layout.h"
 #include "local/settings.h"
 #include "local/update_log.h"
 #include "platform/files.h"
@@ -21,13 +22,6 @@ void LogFailure(long errorCode) {
 
 }  // namespace
 
-bool IsInstallTarget(const std::wstring& target) {
-  const std::wstring folder = GetDataFolder();
-  const std::wstring name = files::FileNameOf(target);
-  return !folder.empty() && !name.empty() && name != L"." && name != L".." &&
-         files::SamePath(target, folder + name);
-}
-
 void RunUpdateHandOver(const std::wstring& commandLine) {
   if (commandLine.size() == 2) return;
   try {
@@ -35,7 +29,7 @@ void RunUpdateHandOver(const std::wstring& commandLine) {
     const std::wstring target = commandLine.substr(3);
     // Only the installed copy may be replaced: any other path named on a command line is
     // refused like a copy that failed.
-    if (!IsInstallTarget(target)) {
+    if (!layout::IsInstallTarget(target)) {
       LogFailure(files::kAccessDeniedError);
       return;
     }

@@ -8,6 +8,3 @@
 // here; after "-d" alone, a refused target, a failed copy or an error it returns, and the start
 // goes on as an ordinary launcher.
 void RunUpdateHandOver(const std::wstring& commandLine);
-
-// Whether `target` is where this build is installed: the data folder and a plain file name.
-bool IsInstallTarget(const std::wstring& target);

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/hand_over.h"
 #include "app/startup.h"
+#include "install/uninstall.h"
 #include "local/layout.h"
 #include "platform/debug_output.h"
 #include "platform/process.h"
@@ -25,6 +26,9 @@ bool CRazudi_KtApp::InitInstance() {
     role = ChooseRoleAfterHandOver(commandLine);
   }
   if (role == Role::Launcher) return RunLauncher();
+  if (role == Role::UninstallConfirm) RunUninstallConfirm();
+  if (role == Role::UninstallRun) RunUninstallRun(commandLine);
+  if (role == Role::UninstallConfirm || role == Role::UninstallRun) return false;
   return RoleNotBuilt(RoleName(role));
 }
 

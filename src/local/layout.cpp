@@ -36,6 +36,10 @@ std::wstring DataFolderPath() {
                L"\\" + S(IDS_DATA_FOLDER_OUTER) + L"\\" + S(IDS_DATA_FOLDER_INNER));
 }
 
+std::wstring DataFolderOuterPath() {
+  return Under(shell_folders::AppData(), L"\\" + S(IDS_DATA_FOLDER_OUTER));
+}
+
 std::wstring InstallPath() {
   return Under(DataFolderPath(), L"\\" + files::FileNameOf(process::ModuleFileName()));
 }
@@ -72,6 +76,13 @@ std::wstring ProgramMenuInnerFolder() {
 std::wstring ProgramShortcutPath() { return MenuShortcut(IDS_PRODUCT_NAME); }
 
 std::wstring UninstallShortcutPath() { return MenuShortcut(IDS_UNINSTALL_NAME); }
+
+bool IsInstallTarget(const std::wstring& path) {
+  const std::wstring folder = GetDataFolder();
+  const std::wstring name = files::FileNameOf(path);
+  return !folder.empty() && !name.empty() && name != L"." && name != L".." &&
+         files::SamePath(path, folder + name);
+}
 
 std::wstring UninstallSubkeyName() { return S(IDS_PUBLISHER) + S(IDS_PRODUCT_NAME); }
 

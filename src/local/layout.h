@@ -9,6 +9,7 @@ namespace layout {
 // Application data folder, then strings 124 and 117: the data folder without a final separator,
 // as the install tasks build it. (GetDataFolder gives the same with a final separator.)
 std::wstring DataFolderPath();
+std::wstring DataFolderOuterPath();  // application data folder and string 124: the first level
 std::wstring InstallPath();          // data folder and the running executable's file name
 std::wstring ResFolder();            // data folder, "\res"
 std::wstring SettingsPath();         // GetDataFolder() and string 197
@@ -24,6 +25,10 @@ std::wstring ProgramMenuOuterFolder();   // program menu, "\", string 105
 std::wstring ProgramMenuInnerFolder();   // ... "\", string 102
 std::wstring ProgramShortcutPath();      // inner folder, "\", string 102, shortcut ending
 std::wstring UninstallShortcutPath();    // inner folder, "\", string 109, shortcut ending
+
+// Whether `path` names a file of the install layout: the data folder and a plain file name (the
+// install path of a build with that name). Nothing else may be replaced or deleted as one.
+bool IsInstallTarget(const std::wstring& path);
 
 // Registry places.
 extern const wchar_t* const kUninstallKeyParent;  // under HKEY_LOCAL_MACHINE, 64-bit view

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "install/install_tasks.h"
 #include "local/file_helpers.h"
 #include "local/string_ids.h"
 #include "login/login_popup_dlg.h"
@@ -37,7 +38,7 @@ CRazudiLogin::~CRazudiLogin() = default;
 
 bool CRazudiLogin::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  ui::SetWindowText(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
   loginPicture = LoadPngResource(kLoginPicture);
   pictureWidth = skin::ImageWidth(loginPicture.get());
   pictureHeight = skin::ImageHeight(loginPicture.get());
@@ -47,6 +48,7 @@ bool CRazudiLogin::OnInitDialog() {
   popup = std::make_unique<CLoginPopupDlg>(this);
   popup->Create(CLoginPopupDlg::kTemplateId, this);
   PlacePopup();
+  RunInstallTasks();
   return true;
 }
 
@@ -97,5 +99,6 @@ bool CRazudiLogin::OnNcHitTest(ui::Message& m) {
 bool CRazudiLogin::OnWindowPosChanged(ui::Message& m) {
   m.result = Default();
   PlacePopup();
+  RestackPopup(m);
   return true;
 }

@@ -40,6 +40,9 @@ class CRazudiLogin : public ui::CDialog {
   void DrawLayeredPicture();
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
+  // Windows: when the window has just been shown, the popup is shown again so that it is stacked
+  // above it on window systems that stack by the order of showing (Wine).
+  void RestackPopup(const ui::Message& windowPosChanged);
 
   std::wstring gameUrl;
   skin::ImagePtr loginPicture;

@@ -18,3 +18,6 @@ bool CRazudiLogin::OnSize(ui::Message& m) {
     gdk_window_raise(window);
   return true;
 }
+
+// The window's first showing comes as kWmSize, which raises the popup.
+void CRazudiLogin::RestackPopup(const ui::Message&) {}

@@ -38,7 +38,7 @@ CRazudi_KtDlg::~CRazudi_KtDlg() {
 bool CRazudi_KtDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   minimized = false;
-  ui::SetWindowText(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
   ModifyStyle(ui::kWsCaption, 0);
   SetWindowPos(0, 0, kRestoredWidth, kRestoredHeight, ui::kSwpNoZOrder | ui::kSwpNoMove);
   ModifyStyle(0, ui::kWsSysMenu | ui::kWsMinimizeBox);

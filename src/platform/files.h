@@ -29,6 +29,10 @@ bool CreateFolder(const std::wstring& path);  // one level; true when it was cre
 // code in `error` when anything fails; the target then keeps its old content.
 bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error);
 
+// Deletes what an interrupted ReplaceFileWithCopy left beside `target`, unless a copy that is
+// still running writes it.
+void RemoveCopyLeftovers(const std::wstring& target);
+
 // The system's error code for a refused access (5 on Windows, EACCES on Linux).
 extern const long kAccessDeniedError;
 

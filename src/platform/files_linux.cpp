@@ -3,12 +3,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/text.h"
 
@@ -187,6 +189,27 @@ bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target,
   }
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+void RemoveCopyLeftovers(const std::wstring& target) {
+  std::string to = OsPath(target);
+  std::size_t cut = to.rfind('/');
+  if (to.empty() || cut == std::string::npos) return;
+  std::string folder = to.substr(0, cut);
+  std::string prefix = to.substr(cut + 1) + ".new-";
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    // The temporary file is named after the process writing it: leave a living writer's alone.
+    long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid != getpid() && pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
 }
 
 bool MakeExecutable(const std::wstring& path) {

@@ -127,6 +127,11 @@ bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target,
   return true;
 }
 
+void RemoveCopyLeftovers(const std::wstring& target) {
+  // A copy still being written is held open without delete sharing, so this fails for it.
+  if (!target.empty()) DeleteFileW((target + L".new").c_str());
+}
+
 bool MakeExecutable(const std::wstring&) { return true; }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {

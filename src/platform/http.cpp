@@ -2,8 +2,6 @@
 // about which addresses the updater may reach.
 #include "platform/http.h"
 
-#include <cwctype>
-
 #include "platform/text.h"
 
 namespace http {
@@ -14,12 +12,17 @@ std::int64_t Request::ContentLength() const {
 
 namespace {
 
-std::wstring Lower(std::wstring s) {
-  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+std::wstring AsciiLower(std::wstring s) {
+  for (wchar_t& c : s) {
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
   return s;
 }
 
-bool IsLoopbackIpv4(const std::wstring& host) {
+// 127.x.y.z in plain dotted decimal only: address parsers read a part with a leading zero as
+// octal (or reject it and resolve the text as a name), and take hexadecimal parts, fewer than
+// four parts or a trailing dot each their own way.
+bool IsCanonicalLoopbackIpv4(const std::wstring& host) {
   int parts = 0;
   std::size_t i = 0;
   int first = -1;
@@ -30,7 +33,7 @@ bool IsLoopbackIpv4(const std::wstring& host) {
       value = value * 10 + (host[i] - L'0');
       ++i;
     }
-    if (i == start || value > 255) return false;
+    if (i == start || value > 255 || (host[start] == L'0' && i - start > 1)) return false;
     if (parts == 0) first = value;
     ++parts;
     if (i == host.size()) break;
@@ -42,24 +45,24 @@ bool IsLoopbackIpv4(const std::wstring& host) {
 
 }  // namespace
 
-bool IsAllowedUpdateUrl(const std::wstring& url) {
+bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost) {
   for (wchar_t c : url) {
     if (c <= L' ' || c == 0x7f) return false;  // no white space or control characters at all
   }
-  std::wstring lower = Lower(url);
+  std::wstring scheme = AsciiLower(url.substr(0, 8));
   bool secure;
   std::size_t rest;
-  if (lower.compare(0, 8, L"https://") == 0) {
+  if (scheme.compare(0, 8, L"https://") == 0) {
     secure = true;
     rest = 8;
-  } else if (lower.compare(0, 7, L"http://") == 0) {
+  } else if (scheme.compare(0, 7, L"http://") == 0) {
     secure = false;
     rest = 7;
   } else {
     return false;
   }
-  std::size_t end = lower.find_first_of(L"/?#", rest);
-  std::wstring authority = lower.substr(rest, end == std::wstring::npos ? std::wstring::npos : end - rest);
+  std::size_t end = url.find_first_of(L"/?#", rest);
+  std::wstring authority = url.substr(rest, end == std::wstring::npos ? std::wstring::npos : end - rest);
   // A backslash may end the host for one HTTP stack and not for another: refuse it outright.
   if (authority.find(L'\\') != std::wstring::npos || authority.find(L'%') != std::wstring::npos)
     return false;
@@ -85,8 +88,16 @@ bool IsAllowedUpdateUrl(const std::wstring& url) {
       if (port[i] < L'0' || port[i] > L'9') return false;
     }
   }
+  if (readHost) *readHost = host;
   if (secure) return true;
-  return host == L"localhost" || host == L"[::1]" || IsLoopbackIpv4(host);
+  // Plain http: the host must be one that every HTTP stack reads as the same loopback address.
+  // Stacks split "a@b@c" at different '@'s, do not all end the host at '?' or '#', and may map
+  // characters beyond ASCII onto ASCII ones.
+  if (authority.find(L'@') != at || (end != std::wstring::npos && url[end] != L'/')) return false;
+  for (wchar_t c : authority) {
+    if (c > 0x7e) return false;
+  }
+  return host == L"localhost" || host == L"[::1]" || IsCanonicalLoopbackIpv4(host);
 }
 
 }  // namespace http

@@ -33,8 +33,10 @@ class Request {
   virtual long Read(void* buffer, unsigned long size, Error& error) = 0;
 };
 
-// Where the updater may send a request: any https address; http only to a loopback host
-// (127.0.0.0/8, localhost, [::1]). Everything else is refused before any connection.
-bool IsAllowedUpdateUrl(const std::wstring& url);
+// Where the updater may send a request: any https address; plain http only to a loopback host
+// written the one way every HTTP stack reads alike: "localhost", "[::1]" or 127.x.y.z in dotted
+// decimal without leading zeros. Everything else is refused before any connection. `readHost`,
+// when given, receives the host as the rule read it (an IPv6 address in its brackets).
+bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost = nullptr);
 
 }  // namespace http

@@ -41,7 +41,7 @@ const std::map<unsigned, std::wstring>& StringTable() {
 
 }  // namespace
 
-void ReplaceText(unsigned id, const std::wstring& text) {
+void OverrideText(unsigned id, const std::wstring& text) {
   const_cast<std::map<unsigned, std::wstring>&>(StringTable())[id] = text;
 }
 

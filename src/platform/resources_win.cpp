@@ -14,7 +14,7 @@ std::map<unsigned, std::wstring>& Replaced() {
 }
 }  // namespace
 
-void ReplaceText(unsigned id, const std::wstring& text) { Replaced()[id] = text; }
+void OverrideText(unsigned id, const std::wstring& text) { Replaced()[id] = text; }
 
 std::wstring LoadText(unsigned id) {
   auto replaced = Replaced().find(id);

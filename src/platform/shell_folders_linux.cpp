@@ -27,6 +27,13 @@ const wchar_t* const kShortcutExtension = L".desktop";
 
 std::wstring AppData() { return text::FromUtf8(DataHome()); }
 
+void MakeMissingBaseFolders() {
+  std::string data = DataHome();
+  if (data.empty()) return;
+  g_mkdir_with_parents(data.c_str(), 0700);
+  g_mkdir_with_parents((data + "/applications").c_str(), 0700);
+}
+
 std::wstring Desktop() {
   g_reload_user_special_dirs_cache();
   const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);

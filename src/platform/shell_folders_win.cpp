@@ -30,6 +30,8 @@ std::wstring AppData() {
   return path;
 }
 
+void MakeMissingBaseFolders() {}
+
 std::wstring Desktop() { return FromIdList(CSIDL_DESKTOP); }
 
 std::wstring ProgramMenu() { return FromIdList(CSIDL_PROGRAMS); }

@@ -98,6 +98,7 @@ gboolean OnSurfaceMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
   return FALSE;
 }
 
+// Alt+F4 is the system's close, as on Windows.
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
   unsigned vk = VirtualKey(e->keyval);
   // A focused widget that is not one of ours (a web page) gets the keys that pre-translation
@@ -134,8 +135,10 @@ void OnRealize(GtkWidget* window, gpointer) {
 }  // namespace
 
 bool CDialog::CreateNative(bool modal) {
+  if (!gdk_display_get_default()) return false;  // no display to show a window on
   modal_ = modal;
   owner_ = parent_ ? parent_ : (CWinAppEx::Current() ? CWinAppEx::Current()->GetMainWnd() : nullptr);
+  if (owner_ == this) owner_ = nullptr;  // the main window itself has no owner
   DialogTemplate t;
   if (!ParseDialogTemplate(TemplateScript(), templateId_, t)) return false;
   int baseX = 0, baseY = 0;
@@ -148,6 +151,8 @@ bool CDialog::CreateNative(bool modal) {
   if (owner_ && owner_->GetSafeHwnd()) {
     GtkWidget* ownerTop = gtk_widget_get_toplevel(W(owner_->GetSafeHwnd()));
     if (GTK_IS_WINDOW(ownerTop)) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
+    // Owned windows go with their owner, as on Windows.
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
   }
   GtkWidget* surface = gtk_layout_new(nullptr, nullptr);
   gtk_widget_set_app_paintable(surface, TRUE);

@@ -7,6 +7,6 @@
 
 namespace ui {
 
-void SetWindowText(CWnd& wnd, const std::wstring& text);
+void SetWindowTitle(CWnd& wnd, const std::wstring& text);
 
 }  // namespace ui

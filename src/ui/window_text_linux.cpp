@@ -7,7 +7,7 @@
 
 namespace ui {
 
-void SetWindowText(CWnd& wnd, const std::wstring& text) {
+void SetWindowTitle(CWnd& wnd, const std::wstring& text) {
   auto* widget = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
   if (widget && GTK_IS_WINDOW(widget)) gtk_window_set_title(GTK_WINDOW(widget), text::ToUtf8(text).c_str());
 }

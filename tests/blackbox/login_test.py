@@ -23,6 +23,9 @@ from PIL import Image
 import xsession
 from xsession import close, place, xdo
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from checks import check, finish, wait_until  # noqa: E402
+
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
 PICS = ROOT / "res" / "pictures"
@@ -42,7 +45,6 @@ TITLE = "Vorlund登录器"
 LOGIN_PIC = Image.open(PICS / "319-login.png").convert("RGBA")
 PANEL = Image.open(PICS / "318-popup.bmp").convert("RGB")
 
-check = xsession.Checks()
 
 
 def shot(name):
@@ -70,6 +72,7 @@ LOGIN_PAGES = {
             "if(e.key==='Escape'||e.key===' ')seen.push(e.key==='Escape'?'esc':'space');"
             "document.getElementById('seen').value=seen.join('.')},true)</script>",
     "stay": "<p>login page</p>",
+    "slow": "<p>login page, late</p>",
 }
 
 
@@ -107,6 +110,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if url.path == "/login":
             case = query.get("case", ["stay"])[0]
+            if case == "slow":
+                time.sleep(4)
             if case == "frames":  # two frames, and the page loads itself once more before going on
                 again = "again" in query
                 body = "<iframe src='/frame?quiet=1'></iframe><iframe src='/frame?quiet=2'></iframe>" + (
@@ -143,6 +148,10 @@ class Demo:
     runs = 0
 
     def __init__(self, login_url=None):
+        # Windows of an earlier run may still be on the way out (Wine tears them down late).
+        end = time.monotonic() + 15
+        while time.monotonic() < end and (windows_of_size(LOGIN_W, LOGIN_H) or windows_of_size(POPUP_W, POPUP_H)):
+            time.sleep(0.2)
         Demo.runs += 1
         self.out = SCREENS / f"login-{EDITION}-{Demo.runs}.txt"
         command = [str(DEMO)] + ([login_url] if login_url else [])
@@ -314,6 +323,8 @@ def look_drag_and_click_through(site):
     check(ok, "the popup sits at +353/+194 at 705 x 470", where)
     time.sleep(2.5 if WINDOWS else 1.0)
     img = shot(f"{EDITION}-login")
+    if WINDOWS:  # no page ever completes under Wine
+        panel_body_shown(img, popup, "without a completed document only the panel and its buttons show")
     # Opaque pixels of the picture show the picture, transparent ones what is below.
     opaque = [(30, 300), (150, 500), (200, 120), (1080, 300), (600, 680), (60, 690)]
     clear = [(5, 5), (20, 20), (500, 40), (1110, 60), (1110, 720)]
@@ -437,11 +448,12 @@ def minimise_and_restore_under(site):
     if not popup:
         return
     px, py = place(popup[0])
+    xdo("mousemove", px + POPUP_W - 71 + 10, py + 30 + 10)
+    time.sleep(0.3)
     xdo("mousemove", px + POPUP_W - 71 + 15, py + 30 + 13)
     time.sleep(0.3)
     xdo("click", 1)
-    time.sleep(1.5)
-    gone = not windows_of_size(LOGIN_W, LOGIN_H) and not windows_of_size(POPUP_W, POPUP_H)
+    gone = wait_until(lambda: not windows_of_size(LOGIN_W, LOGIN_H) and not windows_of_size(POPUP_W, POPUP_H), 8)
     shot(f"{EDITION}-login-minimised")
     check(gone, "the popup's minimise button minimises the login window, the popup goes with it",
           (windows_of_size(LOGIN_W, LOGIN_H), windows_of_size(POPUP_W, POPUP_H)))
@@ -499,10 +511,24 @@ def update_runs(site):
           (asked, loads, demo.lines()))
 
 
+def panel_body_shown(img, popup, what):
+    """Before the first document completes, only the panel and its buttons show."""
+    px, py = place(popup[0])
+    bad = []
+    for p in [(350, 200), (100, 300), (600, 420), (300, 90)]:
+        want = tuple(round(PANEL.getpixel(p)[i] * 250 / 255 + LOGIN_PIC.getpixel((p[0] + POPUP_DX, p[1] + POPUP_DY))[i] * 5 / 255)
+                     for i in range(3))
+        if not close(img.getpixel((px + p[0], py + p[1])), want, 6):
+            bad.append((p, img.getpixel((px + p[0], py + p[1])), want))
+    check(not bad, what, bad)
+
+
 def page_shown(site):
-    demo = Demo(site.url("/login?case=stay"))
+    demo = Demo(site.url("/login?case=slow"))
     login, popup = login_and_popup(demo, "page")
     if popup:
+        panel_body_shown(shot(f"{EDITION}-login-loading"), popup,
+                         "while the login page loads only the panel and its buttons show")
         end = time.monotonic() + 40
         shown = False
         while time.monotonic() < end and not shown:
@@ -592,4 +618,4 @@ for case in cases:
 site.shutdown()
 shutil.rmtree(HOME, ignore_errors=True)
 print(f"screenshots in {SCREENS}")
-sys.exit(check.summary())
+finish()

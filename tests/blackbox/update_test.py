@@ -182,10 +182,11 @@ def check_version_and_download_answers():
     for path, tail in downloads:
         scenario, url = answer_case(path)
         cases.append((scenario, head(url) + ["ExcuUpdate,URL=" + url] + tail))
-    offsite = "http://192.0.2.1/vorlund.exe"
-    cases.append(("answer-" + urllib.parse.quote(offsite, safe=""),
-                  head(offsite) + ["ExcuUpdate,URL=" + offsite,
-                                   "Refused download: only https or a loopback address may be used"]))
+    # Off loopback, and a loopback look-alike that address parsers send to the resolver as a name.
+    for offsite in ["http://192.0.2.1/vorlund.exe", f"http://127.0.0.08:{PORT}/s/bytes-3000"]:
+        cases.append(("answer-" + urllib.parse.quote(offsite, safe=""),
+                      head(offsite) + ["ExcuUpdate,URL=" + offsite,
+                                       "Refused download: only https or a loopback address may be used"]))
 
     for scenario, expected in cases:
         reset()

@@ -1,7 +1,6 @@
 """What the black-box tests under the X display share: xdotool, screenshots, and finding a
 program's top-level windows by their size."""
 import subprocess
-import sys
 import time
 
 from PIL import Image
@@ -49,22 +48,3 @@ class Windows:
             time.sleep(0.1)
         return None
 
-
-class Checks:
-    """Counts and prints the checks of a test: one line each, 'ok' or 'FAIL' with the detail."""
-
-    def __init__(self):
-        self.passed = self.failed = 0
-
-    def __call__(self, ok, what, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"ok   {what}")
-        else:
-            self.failed += 1
-            print(f"FAIL {what} {detail}")
-        sys.stdout.flush()
-
-    def summary(self):
-        print(f"{self.passed} passed, {self.failed} failed")
-        return 1 if self.failed else 0

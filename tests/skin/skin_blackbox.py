@@ -13,6 +13,8 @@ import time
 from PIL import Image
 
 HERE = pathlib.Path(__file__).resolve()
+sys.path.insert(0, str(HERE.parents[1]))
+from checks import check, finish, wait_until  # noqa: E402
 ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "blackbox"))
 import xsession  # noqa: E402
@@ -25,7 +27,6 @@ if not os.environ.get("DISPLAY"):
     sys.exit(77)
 BOX_W, BOX_H = 253, 106
 
-check = xsession.Checks()
 
 
 def picture(name):
@@ -52,12 +53,7 @@ class Demo:
         return [l.strip() for l in self.out.read_text(errors="replace").splitlines() if l.strip()]
 
     def wait_line(self, line, timeout=15):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if line in self.lines():
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(lambda: line in self.lines(), timeout)
 
     def finish(self, timeout=15):
         try:
@@ -412,4 +408,4 @@ for case in (question_look_and_mouse, question_results, long_message, keyboard_f
     except Exception as e:  # one broken case must not hide the others
         check(False, case.__name__, repr(e))
 print(f"screenshots in {SCREENS}")
-sys.exit(check.summary())
+finish()

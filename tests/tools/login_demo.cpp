@@ -23,7 +23,7 @@ class DemoApp : public CWinAppEx {
 
   bool InitInstance() override {
     token_ = PlatformStartUp();
-    if (!args_.empty()) resources::ReplaceText(IDS_LOGIN_URL, args_[0]);
+    if (!args_.empty()) resources::OverrideText(IDS_LOGIN_URL, args_[0]);
     std::wstring gameUrl;
     {
       CRazudiLogin login;

@@ -8,6 +8,7 @@
 
 #include "platform/http.h"
 #include "platform/text.h"
+#include "update_address_cases.h"
 
 namespace {
 
@@ -156,11 +157,15 @@ TEST(HttpTest, ConnectTimeOutBoundsAnUnansweredAttempt) {
 }
 
 TEST(HttpTest, RedirectsOnlyToAddressesTheRuleAllows) {
-  // A loopback service sending the client on to a plain-http host elsewhere: refused.
-  Fetched away = Fetch(Service() + L"/s/goto-http%3A%2F%2F192.0.2.1%2Fvorlund.exe");
-  EXPECT_FALSE(away.opened);
-  EXPECT_EQ(away.error.message.rfind(L"redirected to an address that may not be used: ", 0), 0u)
-      << text::ToUtf8(away.error.message);
+  // A loopback service sending the client on to a plain-http host elsewhere, or to a loopback
+  // look-alike that is a name for the resolver: refused.
+  for (const wchar_t* target :
+       {L"http%3A%2F%2F192.0.2.1%2Fvorlund.exe", L"http%3A%2F%2F127.0.0.08%2Fs%2Fzero"}) {
+    Fetched away = Fetch(Service() + L"/s/goto-" + target);
+    EXPECT_FALSE(away.opened);
+    EXPECT_EQ(away.error.message.rfind(L"redirected to an address that may not be used: ", 0), 0u)
+        << text::ToUtf8(away.error.message);
+  }
   // Relative and absolute redirections on loopback are followed.
   Fetched near = Fetch(Service() + L"/s/goto-%2Fs%2Fzero");
   EXPECT_TRUE(near.opened);
@@ -175,38 +180,11 @@ TEST(HttpTest, CertificatesAreChecked) {
 }
 
 TEST(HttpTest, UpdateAddressRule) {
-  const struct {
-    const wchar_t* url;
-    bool allowed;
-  } cases[] = {
-      {L"https://updates.example.com/vorlund.exe", true},
-      {L"HTTPS://updates.example.com:8443/a?b=c", true},
-      {L"http://127.0.0.1:18781/getClientVersion.php?v=1", true},
-      {L"http://127.255.3.4/x", true},
-      {L"http://localhost/x", true},
-      {L"http://LOCALHOST:80", true},
-      {L"http://[::1]:8080/x", true},
-      {L"http://user@127.0.0.1/x", true},
-      {L"http://updates.example.com/vorlund.exe", false},
-      {L"http://128.0.0.1/x", false},
-      {L"http://10.0.0.1/x", false},
-      {L"http://127.0.0.1.example.com/x", false},
-      {L"http://127.0.0.1@example.com/x", false},
-      {L"http://example.com\\@127.0.0.1/x", false},
-      {L"http://127.0.0.256/x", false},
-      {L"http://127.1/x", false},
-      {L"http://[::2]/x", false},
-      {L"http://localhost.example.com/x", false},
-      {L"http://%31%32%37.0.0.1/x", false},
-      {L"http://127.0.0.1:80x/x", false},
-      {L"ftp://127.0.0.1/x", false},
-      {L"file:///C:/x.exe", false},
-      {L"127.0.0.1/x", false},
-      {L"https:///x", false},
-      {L" https://example.com/x", false},
-      {L"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(http::IsAllowedUpdateUrl(c.url), c.allowed) << text::ToUtf8(c.url);
+  std::size_t count = 0;
+  const UpdateAddressCase* cases = UpdateAddressCases(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(http::IsAllowedUpdateUrl(cases[i].url), cases[i].allowed) << text::ToUtf8(cases[i].url);
+  }
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  // The machine key store: a folder of the run instead of the system's.
+  setenv("XDG_CONFIG_DIRS", (test_support::RunFolder() / "etc-xdg").c_str(), 1);
 #endif
   int result = RUN_ALL_TESTS();
   std::error_code ignored;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The demo site the launcher runs against by default: the game's web pages on one port and the
+"""The demo site the launcher runs against by default: the game's web pages on one port (login
+page, game page; accounts and the ways a login goes on are listed in game_site.py) and the
 version service of each edition on its own port (the Linux edition asks one, the Windows edition
 the other, so each is offered builds of its own kind). Listens on loopback only.
 
@@ -41,19 +42,10 @@ import threading
 import time
 import urllib.parse
 
-WWW = pathlib.Path(__file__).resolve().parent / "www"
+from game_site import LOGIN_ADDRESS, SiteHandler
+
 NO_UPDATE = {"zero": b"0", "minus-one": b"-1", "negative-long": b"-123456", "empty": b"",
              "short": b"abcde"}
-
-
-class SiteHandler(http.server.SimpleHTTPRequestHandler):
-    """Static pages of the game's site from www/."""
-
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=str(WWW), **kwargs)
-
-    def log_message(self, fmt, *args):
-        sys.stderr.write("site: " + (fmt % args) + "\n")
 
 
 def pattern(n):
@@ -301,7 +293,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     for s in servers[1:]:
         threading.Thread(target=s.serve_forever, daemon=True).start()
-    print(f"demo site on http://{args.host}:{servers[0].server_address[1]}/login.html", flush=True)
+    print(f"demo site on http://{args.host}:{servers[0].server_address[1]}{LOGIN_ADDRESS}", flush=True)
     if ready is not None:
         os.write(ready, b"1")
         os.close(ready)

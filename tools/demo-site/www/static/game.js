@@ -1,0 +1,57 @@
+// Slime hunt: click the slime before it hops away. Rounds of thirty seconds; the best score is
+// kept in this browser's storage. Also the time since the page was loaded, so a reload shows.
+(function () {
+  var board = document.getElementById('board'), target = document.getElementById('target');
+  var scoreText = document.getElementById('score'), leftText = document.getElementById('left');
+  var bestText = document.getElementById('best'), note = document.getElementById('note');
+  var button = document.getElementById('start'), clock = document.getElementById('clock');
+  var score = 0, left = 0, tick = null, hop = null, loaded = Date.now();
+  var best = parseInt(localStorage.getItem('vorlund.best') || '0', 10) || 0;
+  bestText.textContent = best;
+
+  function two(n) { return (n < 10 ? '0' : '') + n; }
+  function showClock() {
+    var s = Math.floor((Date.now() - loaded) / 1000);
+    clock.textContent = two(Math.floor(s / 3600)) + ':' + two(Math.floor(s / 60) % 60) + ':' + two(s % 60);
+  }
+  function place() {
+    var w = board.clientWidth - target.offsetWidth, h = board.clientHeight - target.offsetHeight - 30;
+    target.style.left = Math.floor(Math.random() * Math.max(w, 1)) + 'px';
+    target.style.top = Math.floor(Math.random() * Math.max(h, 1)) + 'px';
+    clearTimeout(hop);
+    if (left > 0) hop = setTimeout(place, Math.max(500, 1300 - score * 25));
+  }
+  function end() {
+    clearInterval(tick);
+    clearTimeout(hop);
+    if (score > best) {
+      best = score;
+      localStorage.setItem('vorlund.best', String(best));
+      bestText.textContent = best;
+    }
+    note.textContent = '本局结束：击退 ' + score + ' 只史莱姆。再来一局？';
+    button.disabled = false;
+  }
+  button.addEventListener('click', function () {
+    score = 0; left = 30;
+    scoreText.textContent = score; leftText.textContent = left;
+    note.textContent = '';
+    button.disabled = true;
+    place();
+    tick = setInterval(function () {
+      left -= 1;
+      leftText.textContent = left;
+      if (left <= 0) end();
+    }, 1000);
+  });
+  target.addEventListener('mousedown', function () {
+    if (left <= 0) return;
+    score += 1;
+    scoreText.textContent = score;
+    target.className = 'hit';
+    setTimeout(function () { target.className = ''; }, 90);
+    place();
+  });
+  showClock();
+  setInterval(showClock, 1000);
+})();
