@@ -136,7 +136,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 HOME = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-login-", dir="/var/tmp"))
 if WINDOWS:
-    ENV = dict(os.environ)
+    # The prefix's Desktop is $HOME/Desktop, where the install tasks put their shortcuts.
+    ENV = dict(os.environ, HOME=str(HOME))
     DATA = None
 else:
     ENV = dict(os.environ, HOME=str(HOME), XDG_DATA_HOME=str(HOME / "data"), XDG_CONFIG_HOME=str(HOME / "config"),
