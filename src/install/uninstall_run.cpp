@@ -14,7 +14,7 @@
 namespace {
 
 // How long the executable may stay in use (the confirm stage is still ending) before it is left.
-constexpr auto kDeleteWait = std::chrono::seconds(5);
+constexpr auto kDeleteWait = std::chrono::seconds(10);
 constexpr auto kDeletePoll = std::chrono::milliseconds(100);
 
 // To the trash; the shell hears of it when that worked.
