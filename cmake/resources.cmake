@@ -62,3 +62,49 @@ else()
   target_link_libraries(vorlund_resources PRIVATE PkgConfig::GIO)
   target_compile_options(vorlund_resources PRIVATE -w)
 endif()
+
+# A second set of resources for the test build of the launcher (vorlund_marked): the same, but its
+# login page address (string 114) already carries the game marker, so its login ends at its first
+# navigation and the main window opens on that address, served by the test. The port is fixed per
+# build folder, so that builds in other folders do not meet on it.
+string(MD5 build_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${build_hash}" 0 4 build_hash)
+math(EXPR marked_port "0x${build_hash} % 10000 + 40000")
+set(VORLUND_MARKED_PORT ${marked_port} CACHE STRING "Port of the game page the marked test build opens")
+set(VORLUND_MARKED_LOGIN_URL "http://127.0.0.1:${VORLUND_MARKED_PORT}/play_gamecode/game.html?from=launcher")
+set(MARKED ${GEN}/marked)
+file(MAKE_DIRECTORY ${MARKED})
+set(MARKED_STRING_SETS --set LOGIN_URL=${VORLUND_MARKED_LOGIN_URL} --set VERSION_SERVICE=${VORLUND_VERSION_SERVICE}
+    --set STATS_URL=${VORLUND_STATS_URL})
+if(WIN32)
+  add_custom_command(OUTPUT ${MARKED}/strings.rc
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
+            ${MARKED_STRING_SETS} --rc ${MARKED}/strings.rc
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${GEN_TOOL} VERBATIM)
+  # The script includes strings.rc from its own folder first, the rest from the main set.
+  configure_file(${VORLUND_RES_DIR}/vorlund.rc.in ${MARKED}/vorlund.rc @ONLY)
+  set_source_files_properties(${MARKED}/vorlund.rc PROPERTIES
+    OBJECT_DEPENDS "${VORLUND_RES_DIR}/dialogs.rc;${MARKED}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${PICTURE_FILES}")
+  add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund.rc)
+  target_include_directories(vorlund_marked_resources PRIVATE ${GEN})
+else()
+  add_custom_command(OUTPUT ${MARKED}/strings.tsv ${MARKED}/vorlund.gresource.xml
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
+            ${MARKED_STRING_SETS} --tsv ${MARKED}/strings.tsv
+    COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} pictures --list ${PICTURE_LIST}
+            --folder ${VORLUND_RES_DIR}/pictures --gresource ${MARKED}/vorlund.gresource.xml
+            --extra strings.tsv=${MARKED}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
+            --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
+            --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
+  add_custom_command(OUTPUT ${MARKED}/vorlund_gresource.c
+    COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${MARKED}/vorlund_gresource.c
+            ${MARKED}/vorlund.gresource.xml
+    DEPENDS ${MARKED}/vorlund.gresource.xml ${MARKED}/strings.tsv ${VORLUND_ZIP}
+            ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            ${VORLUND_RES_DIR}/dialogs.rc ${PICTURE_FILES} VERBATIM)
+  add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund_gresource.c ${GEN}/version_section.cpp)
+  target_link_libraries(vorlund_marked_resources PRIVATE PkgConfig::GIO)
+  target_compile_options(vorlund_marked_resources PRIVATE -w)
+endif()

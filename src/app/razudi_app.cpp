@@ -25,6 +25,7 @@ bool CRazudi_KtApp::InitInstance() {
     RunUpdateHandOver(commandLine);
     role = ChooseRoleAfterHandOver(commandLine);
   }
+  if (role == Role::Launcher) return RunLauncher();
   if (role == Role::UninstallConfirm) RunUninstallConfirm();
   if (role == Role::UninstallRun) RunUninstallRun(commandLine);
   if (role == Role::UninstallConfirm || role == Role::UninstallRun) return false;

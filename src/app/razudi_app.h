@@ -15,6 +15,8 @@ class CRazudi_KtApp : public CWinAppEx {
   const std::wstring& RegistryKey() const { return registryKey_; }
 
  private:
+  // The ordinary start: the main window, after the login (launcher_role.cpp).
+  bool RunLauncher();
   // A role this build does not have yet: says so and ends the process with a failure code.
   bool RoleNotBuilt(const wchar_t* role);
 

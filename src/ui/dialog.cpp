@@ -40,8 +40,8 @@ bool CDialog::HandleInitDialog() {
   CRect before = GetWindowRect();
   bool focus = OnInitDialog();
   CRect after = GetWindowRect();
-  // A modal dialog that its initialisation did not move is centred on its owner.
-  if (modal_ && after.left == before.left && after.top == before.top) CenterWindow(owner_);
+  // A modal dialog that its initialisation neither moved nor showed is centred on its owner.
+  if (modal_ && after.left == before.left && after.top == before.top && !IsWindowVisible()) CenterWindow(owner_);
   return focus;
 }
 

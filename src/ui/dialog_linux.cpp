@@ -170,8 +170,10 @@ void OnRealize(GtkWidget* window, gpointer) {
 }  // namespace
 
 bool CDialog::CreateNative(bool modal) {
+  if (!gdk_display_get_default()) return false;  // no display to show a window on
   modal_ = modal;
   owner_ = parent_ ? parent_ : (CWinAppEx::Current() ? CWinAppEx::Current()->GetMainWnd() : nullptr);
+  if (owner_ == this) owner_ = nullptr;  // the main window itself has no owner
   DialogTemplate t;
   if (!ParseDialogTemplate(TemplateScript(), templateId_, t)) return false;
   int baseX = 0, baseY = 0;

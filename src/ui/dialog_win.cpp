@@ -38,6 +38,7 @@ bool CWnd::WalkPreTranslateMessage(QueuedMessage& msg) {
 bool CDialog::CreateNative(bool modal) {
   modal_ = modal;
   owner_ = parent_ ? parent_ : (CWinAppEx::Current() ? CWinAppEx::Current()->GetMainWnd() : nullptr);
+  if (owner_ == this) owner_ = nullptr;  // the main window itself has no owner
   HWND ownerWindow = owner_ ? H(owner_->GetSafeHwnd()) : nullptr;
   HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), ownerWindow,
                                  &InitProc, reinterpret_cast<LPARAM>(this));

@@ -3,15 +3,25 @@
 # a role this build does not have yet says so in one line and ends with a failure code. The
 # uninstall stages are built: the confirm stage asks (answered with Escape where there is a
 # display; without one it says it could not ask) and the run stage, given a path outside the data
-# folder, says it removes only the shortcuts.
-# usage: roles.sh linux BINARY | roles.sh windows VORLUND_EXE SPAWN_EXE
+# folder, says it removes only the shortcuts. The launcher role is seen by its main window: MARKED
+# is the test build whose login ends at once.
+# usage: roles.sh linux BINARY MARKED | roles.sh windows VORLUND_EXE SPAWN_EXE MARKED
 set -u
-edition=$1 exe=$2 spawn=${3:-}
+edition=$1 exe=$2
+if [ "$edition" = linux ]; then spawn='' marked=${3:-}; else spawn=${3:-} marked=${4:-}; fi
 here=$(cd "$(dirname "$0")/../.." && pwd)
 pass=0 fail=0
 # The run stage removes shortcuts: give the Linux runs a home of their own.
 home=$(mktemp -d /var/tmp/vorlund-roles-XXXXXX)
-trap 'rm -rf "$home"' EXIT
+# The launcher installs itself on every start: a home (Linux) or a Wine prefix (Windows) of its own.
+launcher_home=$(mktemp -d /var/tmp/vorlund-launcher-XXXXXX)
+if [ "$edition" = windows ]; then
+  export VORLUND_WINEPREFIX=$launcher_home/prefix
+  bash "$here/tools/wine-prefix.sh" >/dev/null 2>&1
+  trap 'WINEPREFIX=$VORLUND_WINEPREFIX wineserver -k 2>/dev/null; rm -rf "$home" "$launcher_home"' EXIT
+else
+  trap 'rm -rf "$home" "$launcher_home"' EXIT
+fi
 
 run() {  # run COMMAND-LINE: prints the diagnostics, returns the exit code
   if [ "$edition" = linux ]; then
@@ -76,14 +86,50 @@ expect_question() {  # expect_question COMMAND-LINE: the uninstall question show
   fi
 }
 
-expect "-d" "launcher"
-expect "-d /x/vorlund" "launcher"  # not the install path: refused, the start goes on
+expect_launcher() {  # expect_launcher COMMAND-LINE: the main window of the launcher shows
+  local out=$launcher_home/out.txt pid seen=no
+  if [ "$edition" = linux ]; then
+    # shellcheck disable=SC2086
+    HOME=$launcher_home XDG_DATA_HOME=$launcher_home/data XDG_CONFIG_HOME=$launcher_home/config \
+      XDG_CONFIG_DIRS=$launcher_home/etc XDG_CACHE_HOME=$launcher_home/cache "$marked" $1 >"$out" 2>&1 &
+  else
+    # The path first: a job killed while it still runs the shell's own code would run its traps.
+    local program
+    program=$(WINEPREFIX=$VORLUND_WINEPREFIX winepath -w "$marked" 2>/dev/null)
+    # shellcheck disable=SC2086
+    HOME=$launcher_home "$here/cmake/wine-run" "$spawn" "$program" $1 >"$out" 2>&1 &
+  fi
+  pid=$!
+  for _ in $(seq 150); do
+    # Titled as the login window is, but not the login picture's size (1114 x 723).
+    for wid in $(xdotool search --onlyvisible --name '^Vorlund登录器$' 2>/dev/null); do
+      if ! xdotool getwindowgeometry "$wid" 2>/dev/null | grep -q 'Geometry: 1114x723'; then seen=yes; fi
+    done
+    [ "$seen" = yes ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  # The next start must not see this one's window.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Vorlund登录器$' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  if [ "$seen" = yes ] && ! grep -q 'not built yet' "$out"; then
+    pass=$((pass + 1)); echo "ok   [$1] -> launcher (main window shown)"
+  else
+    fail=$((fail + 1)); echo "FAIL [$1] -> expected the launcher's main window, output: $(cat "$out")"
+  fi
+}
+
+expect_launcher "-d"
+expect_launcher "-d /x/vorlund"  # not the install path: refused, the start goes on
 expect_question "-u"
 expect_question "1 -u"
 expect_said "-u /x/vorlund" "uninstall run stage" "not the installed copy, only the shortcuts are removed: /x/vorlund"
 expect "-frameWnd=123 -gameurl=http://127.0.0.1/g" "game host (-frameWnd=)"
-expect "-frameWnd=abc -gameurl=http://127.0.0.1/g" "launcher"
-expect "1" "launcher"
+expect_launcher "-frameWnd=abc -gameurl=http://127.0.0.1/g"
+expect_launcher "1"
 
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -1,0 +1,36 @@
+// The main window's dealings with the login window and the game page view.
+#include "login/my_html_view.h"
+#include "login/razudi_login.h"
+#include "mainwnd/razudi_kt_dlg.h"
+
+std::wstring CRazudi_KtDlg::RunLogin() {
+  DestroyLogin();
+  login = new CRazudiLogin;
+  login->DoModal();
+  return login->GetGameUrl();
+}
+
+void CRazudi_KtDlg::DestroyLogin() {
+  delete login;
+  login = nullptr;
+}
+
+void CRazudi_KtDlg::CreatePageView() {
+  auto view = std::make_unique<CMyHtmlView>();
+  constexpr unsigned long kChildVisible = 0x50000000UL;  // WS_CHILD | WS_VISIBLE
+  if (!view->Create(kChildVisible, ui::CRect{}, this, kPageViewId)) return;
+  pageView = view.release();
+  pageView->Navigate(gameUrl);
+}
+
+void CRazudi_KtDlg::PlacePageView(bool wholeClient) {
+  if (!pageView) return;
+  ui::CRect client = GetClientRect();
+  if (!wholeClient) client.top += kBandHeight;
+  pageView->MoveWindow(client, false);
+}
+
+void CRazudi_KtDlg::DestroyPageView() {
+  delete pageView;
+  pageView = nullptr;
+}

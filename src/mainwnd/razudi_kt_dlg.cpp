@@ -1,0 +1,78 @@
+// The main window: its message map, its start (login, buttons, band, page view, maximised
+// layout, overlay) and its end (the exit question).
+#include "mainwnd/razudi_kt_dlg.h"
+
+#include "local/string_ids.h"
+#include "platform/resources.h"
+#include "skin/custom_message_box.h"
+#include "skin/menban_dlg.h"
+#include "skin/png_resource.h"
+#include "ui/window_text.h"
+
+BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
+  ON_MESSAGE(ui::kWmPaint, OnPaint)
+  ON_MESSAGE(ui::kWmEraseBkgnd, OnEraseBkgnd)
+  ON_MESSAGE(ui::kWmLButtonDblClk, OnLButtonDblClk)
+  ON_MESSAGE(ui::kWmLButtonDown, OnLButtonDown)
+  ON_BN_CLICKED(kMaximizeButton, OnMaximizeButton)
+  ON_BN_CLICKED(kRestoreButton, OnRestoreButton)
+  ON_BN_CLICKED(kMinimizeButton, OnMinimizeButton)
+  ON_BN_CLICKED(kFullScreenButton, OnFullScreenButton)
+  ON_BN_CLICKED(kBossKeyButton, OnBossKeyButton)
+  ON_BN_CLICKED(kCloseButton, OnCloseButton)
+  ON_MESSAGE(ui::kWmSysCommand, OnSysCommand)
+  ON_MESSAGE(ui::kWmTimer, OnTimer)
+  ON_MESSAGE(ui::kWmSize, OnSize)
+  ON_MESSAGE(ui::kWmActivate, OnActivate)
+END_MESSAGE_MAP()
+
+CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
+
+// The overlay goes first, then the page view; the buttons and texts go with the object.
+CRazudi_KtDlg::~CRazudi_KtDlg() {
+  overlay.reset();
+  DestroyPageView();
+  DestroyLogin();
+}
+
+bool CRazudi_KtDlg::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+  minimized = false;
+  ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  ModifyStyle(ui::kWsCaption, 0);
+  SetWindowPos(0, 0, kRestoredWidth, kRestoredHeight, ui::kSwpNoZOrder | ui::kSwpNoMove);
+  ModifyStyle(0, ui::kWsSysMenu | ui::kWsMinimizeBox);
+  ui::FollowSystemPlacement(*this);
+
+  gameUrl = RunLogin();
+  // The tray icon is added here by the tray's own code.
+
+  SetupButtons();
+  bandLeft = LoadPngResource(203);
+  bandMiddle = LoadPngResource(172);
+  bandRight = LoadPngResource(206);
+
+  CreatePageView();
+
+  // The restored placement: 1000 x 700, centred.
+  CenterWindow(nullptr);
+  Send(ui::kWmSysCommand, ui::kScMaximize, 0);
+  maximized = true;
+  FitToWorkArea();
+  LayoutButtons();
+  ShowMaximizeOrRestore(true);
+  InvalidateRect(BandRect(), true);
+
+  overlay = std::make_unique<CMenbanDlg>();
+  if (overlay->Create(CMenbanDlg::kTemplateId, this)) overlay->ShowWindow(ui::kSwHide);
+  // The accelerator table and the global hotkeys are set up here by their own code.
+  DestroyLogin();
+  return true;
+}
+
+void CRazudi_KtDlg::ConfirmClose() {
+  CCustomMessageBox box;
+  box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
+  if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  EndDialog(0);
+}

@@ -1,0 +1,116 @@
+// The launcher's main window: the skinned frame around the game page, with its caption band, nine
+// caption buttons and its layouts (maximised, restored, fullscreen, minimised, hidden).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "skin/picture.h"
+#include "skin/touch_button.h"
+#include "ui/dialog.h"
+#include "ui/window_state.h"
+
+class CMenbanDlg;
+class CMyHtmlView;
+class CRazudiLogin;
+
+class CRazudi_KtDlg : public ui::CDialog {
+ public:
+  static constexpr unsigned kTemplateId = 101;
+  static constexpr unsigned kRefitTimer = 102;
+  static constexpr int kBandHeight = 30;
+  static constexpr int kRestoredWidth = 1000;
+  static constexpr int kRestoredHeight = 700;
+  static constexpr int kPageViewId = 10000;
+
+  // The caption buttons by control id.
+  enum ButtonId : int {
+    kCloseButton = 1001,
+    kRestoreButton = 1002,
+    kMinimizeButton = 1003,
+    kFullScreenButton = 1004,
+    kBossKeyButton = 1005,
+    kServerButton = 1007,
+    kMaximizeButton = 1008,
+    kRefreshButton = 1021,
+    kClearCacheButton = 1030,
+  };
+  static constexpr int kButtonCount = 9;
+
+  CRazudi_KtDlg();
+  ~CRazudi_KtDlg() override;
+
+  // Layout operations, also used by the tray, hotkey and game host handlers.
+  void FitToWorkArea();
+  void LayoutButtons();
+  void ShowCaptionButtons(bool show);
+  void MaximizeWindow();
+  void RestoreWindow();
+  void EnterFullScreen(bool fromButton);
+  void LeaveFullScreen(bool fromCommand);
+  // "是否退出…？": OK ends the dialog with 0; anything else changes nothing.
+  void ConfirmClose();
+
+  // The key filter: Enter and Escape go to the focused window and never end the dialog.
+  bool PreTranslateMessage(ui::QueuedMessage& msg) override;
+
+  CTouchButton& Button(int id);
+
+ protected:
+  void DoDataExchange(ui::CDataExchange* dx) override;
+  bool OnInitDialog() override;
+  // The dialog never ends through Enter or command 2.
+  void OnOK() override {}
+  void OnCancel() override;
+
+  bool OnPaint(ui::Message& m);
+  bool OnEraseBkgnd(ui::Message& m);
+  bool OnLButtonDblClk(ui::Message& m);
+  bool OnLButtonDown(ui::Message& m);
+  bool OnSysCommand(ui::Message& m);
+  bool OnTimer(ui::Message& m);
+  bool OnSize(ui::Message& m);
+  bool OnActivate(ui::Message& m);
+  void OnCloseButton() { ConfirmClose(); }
+  void OnMaximizeButton() { MaximizeWindow(); }
+  void OnRestoreButton() { RestoreWindow(); }
+  void OnMinimizeButton();
+  void OnFullScreenButton() { EnterFullScreen(true); }
+  void OnBossKeyButton() { ShowWindow(ui::kSwHide); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // What the window does with the login window and the page view (login_and_page.cpp): the login
+  // run modally (its game address, empty when it gave none; the object stays until the start is
+  // over, DestroyLogin); the page view made as a child at id 10000 and sent to `gameUrl`; placing it, always
+  // without repainting; deleting it.
+  std::wstring RunLogin();
+  void DestroyLogin();
+  void CreatePageView();
+  void PlacePageView(bool wholeClient);
+  void DestroyPageView();
+  CRazudiLogin* login = nullptr;  // owned
+
+  void SetupButtons();
+  // Exactly one of maximise and restore is shown outside fullscreen.
+  void ShowMaximizeOrRestore(bool maximizedLayout);
+  // The client rectangle's top 30 pixels.
+  ui::CRect BandRect() const;
+  // The three band pictures across the band, into the paint context.
+  void PaintCaptionBand(void* dc);
+  void ShowRestoredLayout();
+
+ public:
+  // Fields, read by the later handlers of this window.
+  CTouchButton buttons[kButtonCount];  // in the order of kButtonOrder (caption_buttons.cpp)
+  bool fullScreen = false;
+  bool maximized = false;
+  std::unique_ptr<CMenbanDlg> overlay;
+  CMyHtmlView* pageView = nullptr;  // owned
+  ui::WindowHandle gameHostWindow = nullptr;
+  std::wstring gameUrl;
+  skin::ImagePtr bandLeft;
+  skin::ImagePtr bandMiddle;
+  skin::ImagePtr bandRight;
+  bool minimized = false;
+};

@@ -1,0 +1,39 @@
+// What the system does with top-level windows: maximising, minimising and restoring them, and the
+// screen with its work area.
+#pragma once
+
+#include "ui/wnd.h"
+
+namespace ui {
+
+constexpr unsigned kWmActivate = 0x0006;
+constexpr unsigned kWmNcLButtonDown = 0x00A1;
+
+// System commands (kWmSysCommand's wParam) beside kScClose.
+constexpr unsigned kScMinimize = 0xF020;
+constexpr unsigned kScMaximize = 0xF030;
+constexpr unsigned kScRestore = 0xF120;
+
+// Maximised by the system (covering the screen counts as well on Linux).
+bool IsZoomed(const CWnd& wnd);
+bool IsIconic(const CWnd& wnd);
+// The whole primary screen at (0, 0).
+CRect ScreenRect();
+// The primary screen minus task bars and panels.
+CRect WorkArea();
+
+// Moves and sizes a top-level window without changing the z-order. Linux: a rectangle covering
+// the whole screen puts a followed window in the window manager's full-screen state (any other
+// takes it out), and a maximised window asked onto the work area is left where the window
+// manager keeps it; the call returns once the window manager has answered.
+void PlaceFrame(CWnd& wnd, const CRect& rect);
+
+// Linux: makes a top-level dialog behave as a frame window does on Windows. The system commands
+// maximise, minimise, restore and close it as their default processing, and return once the
+// window manager has done so; kWmNcLButtonDown with kHtCaption moves it with the pointer; its
+// client size follows what the window manager gives it, with kWmSize on each change; a close
+// request of the window manager arrives as kScClose, and a restore from outside (the task bar)
+// as kScRestore. On Windows the system does all of this already.
+void FollowSystemPlacement(CWnd& wnd);
+
+}  // namespace ui
