@@ -126,7 +126,7 @@ TEST(HttpTest, AnnouncedAddressKeepsItsLineBreak) {
 }
 
 TEST(HttpTest, RequestLineAddressEncodesWhatMayNotStandThere) {
-  struct Case {
+  struct Encoding {
     const wchar_t* url;
     const wchar_t* sent;
   } cases[] = {
@@ -137,7 +137,7 @@ TEST(HttpTest, RequestLineAddressEncodesWhatMayNotStandThere) {
       {L"http://127.0.0.1/\t\r\n\x7f", L"http://127.0.0.1/%09%0D%0A%7F"},
       {L"", L""},
   };
-  for (const Case& c : cases) {
+  for (const Encoding& c : cases) {
     EXPECT_EQ(text::ToUtf8(http::RequestLineAddress(c.url)), text::ToUtf8(c.sent));
   }
 }
