@@ -13,8 +13,12 @@ packages=(
   # tests: a display, input, screenshots, fonts and peers
   xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
+  # a window manager for the tests that minimise a window and restore it as a task bar does
+  openbox
   # fetching Debian's zlib sources, whose minizip the Windows edition compiles
   dpkg-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers' run time
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -35,6 +35,10 @@ int GetFileMd5(const std::wstring& path, std::wstring& out) {
     if (!md5.Update(block.data(), static_cast<std::size_t>(n))) return 0;
   }
   file.reset();
+  return FinishMd5Text(md5, out);
+}
+
+int FinishMd5Text(Md5& md5, std::wstring& out) {
   std::array<unsigned char, 16> digest{};
   if (!md5.Finish(digest)) return 0;
   static const wchar_t digits[] = L"0123456789abcdef";

@@ -7,6 +7,10 @@
 // failure. The file is digested in blocks, so memory stays flat for any size.
 int GetFileMd5(const std::wstring& path, std::wstring& out);
 
+class Md5;
+// Appends the digest of what `md5` was fed as 32 lower-case hex digits to `out`; 1 on success.
+int FinishMd5Text(Md5& md5, std::wstring& out);
+
 // The FileVersion text of the file's version information (one per translation, joined); ""
 // when the file is missing, "None VerSion Supprot" when it has no version information.
 std::wstring GetFileVersionText(const std::wstring& path);

@@ -27,8 +27,23 @@ class CRazudiLogin : public ui::CDialog {
   bool OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
+  bool OnSysCommand(ui::Message& m);
+  bool OnNcHitTest(ui::Message& m);
+  bool OnWindowPosChanged(ui::Message& m);
+  // Linux: the popup goes and comes back with the window's minimised state (Windows does this
+  // for owned windows itself).
+  bool OnSize(ui::Message& m);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  // The picture with the version label, pushed as the window's whole look at its top-left corner.
+  void DrawLayeredPicture();
+  // Glues the popup to its place on the picture and shows it.
+  void PlacePopup();
+  // Windows: when the window has just been shown, the popup is shown again so that it is stacked
+  // above it on window systems that stack by the order of showing (Wine).
+  void RestackPopup(const ui::Message& windowPosChanged);
+
   std::wstring gameUrl;
   skin::ImagePtr loginPicture;
   std::unique_ptr<CLoginPopupDlg> popup;

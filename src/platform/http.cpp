@@ -46,9 +46,6 @@ bool IsCanonicalLoopbackIpv4(const std::wstring& host) {
 }  // namespace
 
 bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost) {
-  for (wchar_t c : url) {
-    if (c <= L' ' || c == 0x7f) return false;  // no white space or control characters at all
-  }
   std::wstring scheme = AsciiLower(url.substr(0, 8));
   bool secure;
   std::size_t rest;
@@ -63,6 +60,9 @@ bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost) {
   }
   std::size_t end = url.find_first_of(L"/?#", rest);
   std::wstring authority = url.substr(rest, end == std::wstring::npos ? std::wstring::npos : end - rest);
+  for (wchar_t c : authority) {
+    if (c <= L' ' || c == 0x7f) return false;  // no white space or control characters in the host part
+  }
   // A backslash may end the host for one HTTP stack and not for another: refuse it outright.
   if (authority.find(L'\\') != std::wstring::npos || authority.find(L'%') != std::wstring::npos)
     return false;
@@ -98,6 +98,28 @@ bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost) {
     if (c > 0x7e) return false;
   }
   return host == L"localhost" || host == L"[::1]" || IsCanonicalLoopbackIpv4(host);
+}
+
+std::wstring RequestLineAddress(const std::wstring& url) {
+  static const wchar_t kHex[] = L"0123456789ABCDEF";
+  std::wstring out;
+  std::size_t i = 0;
+  while (i < url.size()) {
+    if (url[i] > L' ' && url[i] < 0x7f) {
+      out += url[i++];
+      continue;
+    }
+    // A run of characters to encode, so that a surrogate pair stays one character.
+    std::size_t end = i;
+    while (end < url.size() && !(url[end] > L' ' && url[end] < 0x7f)) ++end;
+    for (unsigned char byte : text::ToUtf8(url.substr(i, end - i))) {
+      out += L'%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace http

@@ -35,8 +35,14 @@ class Request {
 
 // Where the updater may send a request: any https address; plain http only to a loopback host
 // written the one way every HTTP stack reads alike: "localhost", "[::1]" or 127.x.y.z in dotted
-// decimal without leading zeros. Everything else is refused before any connection. `readHost`,
-// when given, receives the host as the rule read it (an IPv6 address in its brackets).
+// decimal without leading zeros. Everything else is refused before any connection. Only the
+// scheme and the host part are judged: what follows travels as RequestLineAddress writes it.
+// `readHost`, when given, receives the host as the rule read it (an IPv6 address in its brackets).
 bool IsAllowedUpdateUrl(const std::wstring& url, std::wstring* readHost = nullptr);
+
+// The address as it goes out in the request: characters that may not stand in a request line
+// (white space, controls, anything beyond ASCII) percent-encoded as UTF-8, so that the server
+// decodes the text as it was built; everything else unchanged.
+std::wstring RequestLineAddress(const std::wstring& url);
 
 }  // namespace http

@@ -1,16 +1,13 @@
-// HTTP on Linux: libcurl. Each request runs on a worker thread that hands the body over through a
-// small bounded buffer, so Read pulls the bytes at its own pace and memory stays flat.
+// HTTP on Linux: libcurl's multi interface on the caller's thread; Read pulls the body at its own
+// pace through a small bounded buffer, so memory stays flat.
 #include "platform/http.h"
 
 #include <curl/curl.h>
 
 #include <cctype>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "platform/text.h"
 
@@ -18,8 +15,10 @@ namespace http {
 
 namespace {
 
-// Bytes held between the transfer and Read; the transfer waits while the buffer is full.
+// Bytes held between the transfer and Read: curl pauses while this much waits to be read.
 constexpr std::size_t kBufferLimit = 256 * 1024;
+// What curl receives at a time.
+constexpr long kCurlBuffer = 256 * 1024;
 constexpr int kMaxRedirects = 10;
 
 void GlobalInit() {
@@ -27,24 +26,22 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// One GET, without following redirections (Open decides about those).
+// One GET, without following redirections (Open decides about those). The transfer runs on the
+// caller's thread: Read drives curl until bytes are there, and curl holds back the body while
+// the bytes not yet read fill the buffer, so memory stays flat.
 class CurlTransfer : public Request {
  public:
-  CurlTransfer() : easy_(curl_easy_init()) { errorText_[0] = '\0'; }
+  CurlTransfer() : easy_(curl_easy_init()), multi_(curl_multi_init()) { errorText_[0] = '\0'; }
 
   ~CurlTransfer() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      cancelled_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_);
   }
 
   // Starts the transfer and waits for the answer's headers; false with the reason otherwise.
   bool Start(const std::string& url, unsigned long connectTimeoutMs, Error& error) {
-    if (!easy_) {
+    if (!easy_ || !multi_) {
       error.message = L"out of memory";
       return false;
     }
@@ -61,17 +58,18 @@ class CurlTransfer : public Request {
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    worker_ = std::thread([this] {
-      CURLcode result = curl_easy_perform(easy_);
-      std::lock_guard<std::mutex> lock(mutex_);
-      result_ = result;
-      finished_ = true;
-      changed_.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return headersDone_ || finished_; });
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kCurlBuffer);
+    added_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+    if (!added_) {
+      error.message = L"cannot start the transfer";
+      return false;
+    }
+    while (!headersDone_ && !finished_) {
+      Perform();
+      if (!headersDone_ && !finished_) Wait();
+    }
     if (!headersDone_) {
-      error.message = MessageLocked();
+      error.message = Message();
       return false;
     }
     return true;
@@ -82,13 +80,20 @@ class CurlTransfer : public Request {
   const std::string& Location() const { return location_; }
 
   long Read(void* buffer, unsigned long size, Error& error) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return offset_ < pending_.size() || finished_; });
+    while (offset_ == pending_.size() && !finished_) {
+      if (paused_) {  // everything held is read: let curl go on
+        paused_ = false;
+        curl_easy_pause(easy_, CURLPAUSE_CONT);
+        if (offset_ < pending_.size()) break;
+      }
+      Perform();
+      if (offset_ == pending_.size() && !finished_) Wait();
+    }
     std::size_t available = pending_.size() - offset_;
     if (available == 0) {
       // A body cut short ends like a complete one: the caller compares the lengths.
       if (result_ == CURLE_OK || result_ == CURLE_PARTIAL_FILE) return 0;
-      error.message = MessageLocked();
+      error.message = Message();
       return -1;
     }
     std::size_t n = available < size ? available : size;
@@ -97,13 +102,33 @@ class CurlTransfer : public Request {
     if (offset_ == pending_.size()) {
       pending_.clear();
       offset_ = 0;
-      changed_.notify_all();  // room again for the transfer
     }
     return static_cast<long>(n);
   }
 
  private:
-  std::wstring MessageLocked() const {
+  // Lets curl move what it can without waiting.
+  void Perform() {
+    int running = 0;
+    CURLMcode code = curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg == CURLMSG_DONE) {
+        result_ = message->data.result;
+        finished_ = true;
+      }
+    }
+    if (code != CURLM_OK && !finished_) {
+      result_ = CURLE_RECV_ERROR;
+      finished_ = true;
+    }
+  }
+
+  // Waits until the connection has something for curl (at most a second, then curl looks at its
+  // time-outs).
+  void Wait() { curl_multi_poll(multi_, nullptr, 0, 1000, nullptr); }
+
+  std::wstring Message() const {
     return text::FromUtf8(errorText_[0] ? errorText_ : curl_easy_strerror(result_));
   }
 
@@ -111,17 +136,13 @@ class CurlTransfer : public Request {
     auto* self = static_cast<CurlTransfer*>(selfPtr);
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    std::lock_guard<std::mutex> lock(self->mutex_);
     if (line.compare(0, 5, "HTTP/") == 0) {  // a status line; after a 1xx another one follows
       self->contentLength_.clear();
       self->location_.clear();
       std::size_t space = line.find(' ');
       self->status_ = space == std::string::npos ? 0 : std::atol(line.c_str() + space + 1);
     } else if (line.empty()) {
-      if (self->status_ >= 200) {
-        self->headersDone_ = true;
-        self->changed_.notify_all();
-      }
+      if (self->status_ >= 200) self->headersDone_ = true;
     } else {
       std::size_t colon = line.find(':');
       if (colon != std::string::npos) {
@@ -138,47 +159,31 @@ class CurlTransfer : public Request {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* selfPtr) {
     auto* self = static_cast<CurlTransfer*>(selfPtr);
-    std::unique_lock<std::mutex> lock(self->mutex_);
-    self->changed_.wait(lock, [self] {
-      return self->cancelled_ || self->pending_.size() - self->offset_ < kBufferLimit;
-    });
-    if (self->cancelled_) return 0;  // ends the transfer
+    if (self->pending_.size() - self->offset_ >= kBufferLimit) {
+      self->paused_ = true;  // curl keeps these bytes and hands them again after the pause
+      return CURL_WRITEFUNC_PAUSE;
+    }
     self->pending_.append(data, size * count);
-    self->changed_.notify_all();
     return size * count;
   }
 
   CURL* easy_;
-  std::thread worker_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  CURLM* multi_;
+  bool added_ = false;
   char errorText_[CURL_ERROR_SIZE];
   long status_ = 0;
   std::string contentLength_;
   std::string location_;
   bool headersDone_ = false;
   bool finished_ = false;
-  bool cancelled_ = false;
+  bool paused_ = false;
   CURLcode result_ = CURLE_OK;
   std::string pending_;
   std::size_t offset_ = 0;
 };
 
-// The URL as curl takes it: bytes that may not stand in a URL (spaces, controls, anything beyond
-// ASCII) travel percent-encoded; everything else is handed over as given.
-std::string UrlForCurl(const std::wstring& url) {
-  std::string out;
-  for (unsigned char c : text::ToUtf8(url)) {
-    if (c <= 0x20 || c >= 0x7f) {
-      char escaped[4];
-      std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+// The URL as curl takes it: ASCII, with what may not stand in a request line percent-encoded.
+std::string UrlForCurl(const std::wstring& url) { return text::ToUtf8(RequestLineAddress(url)); }
 
 // The absolute address a Location header names, relative to the address that sent it.
 std::string ResolveLocation(const std::string& base, const std::string& location) {

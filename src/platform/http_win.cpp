@@ -191,12 +191,12 @@ bool IsRedirect(long status) {
 std::unique_ptr<Request> Request::Open(const std::wstring& url, unsigned long connect_timeout_ms,
                                        Error& error) {
   constexpr int kMaxRedirects = 10;
-  std::wstring address = url;
+  std::wstring address = RequestLineAddress(url);
   for (int hop = 0;; ++hop) {
     auto request = std::make_unique<WinInetRequest>();
     if (!request->Start(address, connect_timeout_ms, error)) return nullptr;
     if (!IsRedirect(request->StatusCode()) || request->Location().empty()) return request;
-    std::wstring next = ResolveLocation(address, request->Location());
+    std::wstring next = RequestLineAddress(ResolveLocation(address, request->Location()));
     if (next.empty() || hop == kMaxRedirects || !IsAllowedUpdateUrl(next)) {
       error.message = L"redirected to an address that may not be used: " + request->Location();
       return nullptr;

@@ -52,7 +52,7 @@ std::vector<Line> Lines(const std::wstring& text) {
     std::size_t close = body.rfind(L']');
     if (body[0] == L'[' && close != std::wstring::npos && close > 0) {
       line.kind = Line::Section;
-      line.name = UpToNul(body.substr(1, close - 1));
+      line.name = Trim(UpToNul(body.substr(1, close - 1)));
       lines.push_back(line);
       continue;
     }
@@ -70,22 +70,27 @@ std::vector<Line> Lines(const std::wstring& text) {
   return lines;
 }
 
-// Index of the first header line of `section` (empty-named sections never match), or -1.
+// Lines before the first header form a section without a name, which always comes first, so a
+// header whose name is blank never decides.
+constexpr long kLeading = -1;
+constexpr long kMissing = -2;
+
+// Index of the first header line of `section`, kLeading for the nameless section, or kMissing.
 long FindSection(const std::vector<Line>& lines, const std::wstring& section) {
   std::wstring wanted = Trim(section);
+  if (wanted.empty()) return kLeading;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Line::Section && !lines[i].name.empty() &&
-        text::EqualsIgnoreCase(lines[i].name, wanted)) {
+    if (lines[i].kind == Line::Section && text::EqualsIgnoreCase(lines[i].name, wanted)) {
       return static_cast<long>(i);
     }
   }
-  return -1;
+  return kMissing;
 }
 
 // Index of the first entry named `key` inside the section starting at `header`, or -1.
 long FindKey(const std::vector<Line>& lines, long header, const std::wstring& key) {
   std::wstring wanted = Trim(key);
-  for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(header + 1); i < lines.size(); ++i) {
     if (lines[i].kind == Line::Section) break;
     if (lines[i].kind == Line::Entry && text::EqualsIgnoreCase(lines[i].name, wanted)) return static_cast<long>(i);
   }
@@ -106,7 +111,7 @@ IniText::IniText(std::wstring content) : content_(std::move(content)) {}
 bool IniText::Find(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
   std::vector<Line> lines = Lines(content_);
   long header = FindSection(lines, section);
-  if (header < 0) return false;
+  if (header == kMissing) return false;
   long at = FindKey(lines, header, key);
   if (at < 0 || !lines[static_cast<std::size_t>(at)].hasValue) return false;
   value = StripQuotes(lines[static_cast<std::size_t>(at)].value);
@@ -117,7 +122,7 @@ void IniText::Set(const std::wstring& section, const std::wstring& key, const st
   std::vector<Line> lines = Lines(content_);
   std::wstring entry = Trim(key) + L"=" + Trim(value);
   long header = FindSection(lines, section);
-  if (header < 0) {
+  if (header == kMissing) {
     if (!content_.empty() && content_.back() != L'\n') content_ += L"\r\n";
     content_ += L"[" + Trim(section) + L"]\r\n" + entry + L"\r\n";
     return;
@@ -129,11 +134,16 @@ void IniText::Set(const std::wstring& section, const std::wstring& key, const st
     return;
   }
   // After the section's last non-blank line, so blank lines before the next header stay there.
-  std::size_t last = static_cast<std::size_t>(header);
-  for (std::size_t i = last + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
-    if (lines[i].kind == Line::Entry) last = i;
+  long last = header;
+  for (std::size_t i = static_cast<std::size_t>(header + 1);
+       i < lines.size() && lines[i].kind != Line::Section; ++i) {
+    if (lines[i].kind == Line::Entry) last = static_cast<long>(i);
   }
-  const Line& after = lines[last];
+  if (last == kLeading) {  // the nameless section has no key yet: it starts the text
+    content_.insert(0, entry + L"\r\n");
+    return;
+  }
+  const Line& after = lines[static_cast<std::size_t>(last)];
   if (after.next == after.end) {  // the last line of the text has no line end yet
     content_.insert(after.end, L"\r\n" + entry + L"\r\n");
   } else {

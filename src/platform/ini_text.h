@@ -1,6 +1,7 @@
 // The text of a private-profile (INI) file, read and edited with the platform's profile semantics:
-// names match without regard to case, the first matching section decides, values are trimmed and
-// lose one pair of surrounding quotes, and an edit changes one line and keeps every other line.
+// names match without regard to case, the first matching section decides, lines before the first
+// header form the section with the blank name, values are trimmed and lose one pair of surrounding
+// quotes, and an edit changes one line and keeps every other line.
 #pragma once
 
 #include <string>

@@ -112,7 +112,7 @@ std::wstring ReadString(const std::wstring& section, const std::wstring& key,
   std::wstring fallback = defaultValue;
   while (!fallback.empty() && fallback.back() == L' ') fallback.pop_back();
   std::string bytes;
-  if (path.empty() || key.empty() || !ReadAll(text::ToUtf8(files::NativePath(path)), bytes)) {
+  if (path.empty() || !ReadAll(text::ToUtf8(files::NativePath(path)), bytes)) {
     return text::CutToUtf16Units(fallback, 259);
   }
   Encoding encoding;
@@ -123,7 +123,7 @@ std::wstring ReadString(const std::wstring& section, const std::wstring& key,
 
 bool WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
                  const std::wstring& path) {
-  if (path.empty() || key.empty()) return false;
+  if (path.empty()) return false;
   std::string osPath = text::ToUtf8(files::NativePath(path));
   std::string bytes;
   Encoding encoding = Encoding::Utf8;

@@ -41,6 +41,10 @@ const std::map<unsigned, std::wstring>& StringTable() {
 
 }  // namespace
 
+void OverrideText(unsigned id, const std::wstring& text) {
+  const_cast<std::map<unsigned, std::wstring>&>(StringTable())[id] = text;
+}
+
 std::wstring LoadText(unsigned id) {
   const auto& table = StringTable();
   auto it = table.find(id);

@@ -3,9 +3,22 @@
 
 #include <windows.h>
 
+#include <map>
+
 namespace resources {
 
+namespace {
+std::map<unsigned, std::wstring>& Replaced() {
+  static std::map<unsigned, std::wstring> replaced;
+  return replaced;
+}
+}  // namespace
+
+void OverrideText(unsigned id, const std::wstring& text) { Replaced()[id] = text; }
+
 std::wstring LoadText(unsigned id) {
+  auto replaced = Replaced().find(id);
+  if (replaced != Replaced().end()) return replaced->second;
   const wchar_t* text = nullptr;
   // With a zero buffer size the call hands out a pointer into the resource itself.
   int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);

@@ -19,7 +19,7 @@ void DrawSkinText(void* graphics, const std::wstring& text, const SkinText& how)
   pango_layout_set_font_description(layout, font);
   pango_layout_set_width(layout, static_cast<int>(how.width * PANGO_SCALE));
   pango_layout_set_height(layout, static_cast<int>(how.height * PANGO_SCALE));
-  pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+  pango_layout_set_alignment(layout, how.alignment == Alignment::Near ? PANGO_ALIGN_LEFT : PANGO_ALIGN_CENTER);
   pango_layout_set_wrap(layout, how.trimming == Trimming::EllipsisWord ? PANGO_WRAP_WORD : PANGO_WRAP_WORD_CHAR);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   std::string utf8 = text::ToUtf8(text);

@@ -25,8 +25,10 @@ std::unique_ptr<Gdiplus::Font> CreateSkinFont(int pixels, bool bold) {
 void DrawSkinText(void* graphics, const std::wstring& text, const SkinText& how) {
   auto* g = static_cast<Gdiplus::Graphics*>(graphics);
   std::unique_ptr<Gdiplus::Font> font = CreateSkinFont(how.pixels, how.bold);
-  Gdiplus::StringFormat format(0);
-  format.SetAlignment(Gdiplus::StringAlignmentCenter);
+  // Only whole lines: without the line limit a line that half fits is drawn and cut through.
+  Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsLineLimit);
+  format.SetAlignment(how.alignment == Alignment::Near ? Gdiplus::StringAlignmentNear
+                                                     : Gdiplus::StringAlignmentCenter);
   format.SetTrimming(how.trimming == Trimming::EllipsisWord ? Gdiplus::StringTrimmingEllipsisWord
                                                              : Gdiplus::StringTrimmingEllipsisCharacter);
   Gdiplus::SolidBrush brush(Gdiplus::Color(how.argb));

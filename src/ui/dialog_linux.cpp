@@ -49,6 +49,7 @@ unsigned VirtualKey(guint keyval) {
   switch (keyval) {
     case GDK_KEY_Return: case GDK_KEY_KP_Enter: return kVkReturn;
     case GDK_KEY_Escape: return kVkEscape;
+    case GDK_KEY_ISO_Left_Tab: return kVkTab;
     case GDK_KEY_F5: return kVkF5;
     default: break;
   }
@@ -56,10 +57,24 @@ unsigned VirtualKey(guint keyval) {
   return c < 0x80 ? c : 0;
 }
 
-// The dialog class: no frame, so the whole window is client area; closing asks for Cancel.
+// The dialog class: no frame, so the whole window is client area; the system's close becomes a
+// close request, which asks for Cancel; the background is the brush the dialog gives for itself.
 std::intptr_t DialogClassProc(CWnd& dialog, Message& m) {
   if (m.message == kWmNcHitTest) return kHtClient;
+  if (m.message == kWmSysCommand && (m.wParam & 0xFFF0) == kScClose) dialog.Send(kWmClose);
   if (m.message == kWmClose) dialog.Send(kWmCommand, kIdCancel, 0);
+  if (m.message == kWmEraseBkgnd) {
+    auto* brush = reinterpret_cast<cairo_pattern_t*>(
+        dialog.Send(kWmCtlColorDlg, m.wParam, reinterpret_cast<std::intptr_t>(dialog.GetSafeHwnd())));
+    if (!brush) return 0;
+    auto* cr = reinterpret_cast<cairo_t*>(m.wParam);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source(cr, brush);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return 1;
+  }
   return 0;
 }
 
@@ -98,7 +113,13 @@ gboolean OnSurfaceMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
   return FALSE;
 }
 
+// Alt+F4 is the system's close, as on Windows.
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
+  CWnd* wnd = CWnd::FromHandle(window);
+  if (e->keyval == GDK_KEY_F4 && (e->state & GDK_MOD1_MASK)) {
+    if (wnd) wnd->Send(kWmSysCommand, kScClose, 0);
+    return TRUE;
+  }
   unsigned vk = VirtualKey(e->keyval);
   // A focused widget that is not one of ours (a web page) gets the keys that pre-translation
   // leaves alone, as a hosted control gets them after the dialog's message loop.
@@ -112,7 +133,7 @@ gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
 }
 
 gboolean OnDelete(GtkWidget* window, GdkEvent*, gpointer) {
-  if (CWnd* wnd = CWnd::FromHandle(window)) wnd->Send(kWmClose);
+  if (CWnd* wnd = CWnd::FromHandle(window)) wnd->Send(kWmSysCommand, kScClose, 0);
   return TRUE;
 }
 
@@ -123,6 +144,21 @@ gboolean OnConfigure(GtkWidget* window, GdkEventConfigure* e, gpointer) {
   g_object_set_data(G_OBJECT(window), "vorlund.y", GINT_TO_POINTER(e->y));
   CWnd* wnd = CWnd::FromHandle(window);
   if (moved && wnd) wnd->Send(kWmWindowPosChanged);
+  return FALSE;
+}
+
+// Minimised and shown again (from the task bar, or first mapped): kWmSize with wParam 1 or 0, as
+// Windows reports SIZE_MINIMIZED and SIZE_RESTORED.
+gboolean OnWindowState(GtkWidget* window, GdkEventWindowState* e, gpointer) {
+  const auto hidden = GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN;
+  if (!(e->changed_mask & hidden)) return FALSE;
+  CWnd* wnd = CWnd::FromHandle(window);
+  if (!wnd) return FALSE;
+  CRect client = wnd->GetClientRect();
+  if (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED)
+    wnd->Send(kWmSize, 1, MakeLParam(0, 0));
+  else if (!(e->new_window_state & GDK_WINDOW_STATE_WITHDRAWN))
+    wnd->Send(kWmSize, 0, MakeLParam(client.Width(), client.Height()));
   return FALSE;
 }
 
@@ -148,6 +184,15 @@ bool CDialog::CreateNative(bool modal) {
   if (owner_ && owner_->GetSafeHwnd()) {
     GtkWidget* ownerTop = gtk_widget_get_toplevel(W(owner_->GetSafeHwnd()));
     if (GTK_IS_WINDOW(ownerTop)) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
+    // Owned windows go with their owner, as on Windows.
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+  }
+  if (!modal) {
+    // A modal run blocks its owner only, as on Windows: a modeless window keeps its input in a
+    // window group of its own, out of the reach of other windows' modal grabs.
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(window));
+    g_object_unref(group);
   }
   GtkWidget* surface = gtk_layout_new(nullptr, nullptr);
   gtk_widget_set_app_paintable(surface, TRUE);
@@ -164,6 +209,7 @@ bool CDialog::CreateNative(bool modal) {
   g_signal_connect(window, "delete-event", G_CALLBACK(&OnDelete), nullptr);
   g_signal_connect(window, "configure-event", G_CALLBACK(&OnConfigure), nullptr);
   g_signal_connect(window, "realize", G_CALLBACK(&OnRealize), nullptr);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(&OnWindowState), nullptr);
 
   Attach(window);
   Native().defaultProc = reinterpret_cast<void*>(&DialogClassProc);

@@ -1,6 +1,7 @@
 // Reading dialog templates from resource-script text; dialog-unit conversion.
 #include "ui/dialog_template.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <map>
@@ -75,12 +76,18 @@ std::wstring Unquote(const std::string& s) {
 
 int Int(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 0)); }
 
+// A template holds dialog units as 16-bit numbers; larger ones are held at the limits, so that
+// sums of them never overflow.
+int Unit(const std::string& s) {
+  return static_cast<int>(std::clamp(std::strtol(s.c_str(), nullptr, 0), -32768L, 32767L));
+}
+
 CRect Units(const std::vector<std::string>& a, std::size_t at) {
   CRect r;
-  r.left = Int(a[at]);
-  r.top = Int(a[at + 1]);
-  r.right = r.left + Int(a[at + 2]);
-  r.bottom = r.top + Int(a[at + 3]);
+  r.left = Unit(a[at]);
+  r.top = Unit(a[at + 1]);
+  r.right = r.left + Unit(a[at + 2]);
+  r.bottom = r.top + Unit(a[at + 3]);
   return r;
 }
 

@@ -23,6 +23,8 @@ constexpr unsigned kWmCommand = 0x0111;
 constexpr unsigned kWmSysCommand = 0x0112;
 constexpr unsigned kWmTimer = 0x0113;
 constexpr unsigned kWmCtlColorBtn = 0x0135;
+// A dialog asks itself for its background brush (HBRUSH on Windows, cairo_pattern_t on Linux).
+constexpr unsigned kWmCtlColorDlg = 0x0136;
 constexpr unsigned kWmMouseMove = 0x0200;
 constexpr unsigned kWmLButtonDown = 0x0201;
 constexpr unsigned kWmLButtonUp = 0x0202;
@@ -44,9 +46,14 @@ constexpr unsigned kIdOk = 1;
 constexpr unsigned kIdCancel = 2;
 
 // Virtual keys.
+constexpr unsigned kVkTab = 0x09;
 constexpr unsigned kVkReturn = 0x0D;
+constexpr unsigned kVkSpace = 0x20;
 constexpr unsigned kVkEscape = 0x1B;
 constexpr unsigned kVkF5 = 0x74;
+
+// System commands (kWmSysCommand's wParam).
+constexpr unsigned kScClose = 0xF060;
 
 // Hit-test answers.
 constexpr long kHtClient = 1;
@@ -74,6 +81,7 @@ constexpr unsigned long kBsOwnerDraw = 0x0000000BUL;
 constexpr int kSwHide = 0;
 constexpr int kSwShow = 5;
 constexpr int kSwMinimize = 6;
+constexpr int kSwRestore = 9;
 
 // Window placement flags.
 constexpr unsigned kSwpNoSize = 0x0001;

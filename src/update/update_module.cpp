@@ -7,24 +7,22 @@
 #include "local/update_log.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/md5.h"
 #include "platform/process.h"
 #include "platform/shell_folders.h"
 #include "platform/text.h"
 #include "update/update_run.h"
 #include "update/update_trust.h"
+#include "update/version_answer.h"
 
 namespace {
 
 constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
+// The download moves in larger pieces: fewer calls per byte, and still flat memory.
+constexpr unsigned long kDownloadBuffer = 256 * 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
-
-// A line break after the announced address is no part of the address itself.
-std::wstring WithoutTrailingLineBreak(std::wstring url) {
-  while (!url.empty() && (url.back() == L'\n' || url.back() == L'\r')) url.pop_back();
-  return url;
-}
 
 }  // namespace
 
@@ -82,7 +80,7 @@ std::wstring CUpdateModule::HttpGetText() {
       return std::wstring();
     }
   }
-  return text::FromUtf8(body.substr(0, body.find('\0')));
+  return VersionAnswerText(body);
 }
 
 int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring& pagePath,
@@ -90,7 +88,7 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
   versionUrl = baseUrl + L"/" + pagePath + version;
   std::wstring answer = HttpGetText();
   WriteUpdateLog(L"Server response check version msg:" + answer);
-  if (text::Utf16Length(answer) < 6 || text::ReadDecimal(answer) < 0) {
+  if (!AnnouncesUpdate(answer)) {
     WriteUpdateLog(L"Finish Update.");
     WriteUpdateLog(L"=====================");
     return 0;
@@ -101,7 +99,7 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
 
 void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   WriteUpdateLog(L"ExcuUpdate,URL=" + url);
-  const std::wstring address = WithoutTrailingLineBreak(url);
+  const std::wstring address = DownloadAddress(url);
   if (!http::IsAllowedUpdateUrl(address)) {
     WriteUpdateLog(L"Refused download: only https or a loopback address may be used");
     return;
@@ -127,14 +125,16 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   if (!file) return;
   std::int64_t received = 0;
-  std::vector<char> buffer(kTransferBuffer);
+  std::vector<char> buffer(kDownloadBuffer);
+  // The digest is taken from the bytes as they are written, so the file is not read again.
+  Md5 md5;
   // The body is the announced number of bytes: anything a server sends after them is no part
   // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
   const std::int64_t wanted = announced - existing;
   while (received < wanted) {
     unsigned long ask = static_cast<unsigned long>(
-        wanted - received < static_cast<std::int64_t>(kTransferBuffer) ? wanted - received
-                                                                        : kTransferBuffer);
+        wanted - received < static_cast<std::int64_t>(kDownloadBuffer) ? wanted - received
+                                                                        : kDownloadBuffer);
     long n = request->Read(buffer.data(), ask, error);
     if (n < 0) {
       LogException(error.message);
@@ -145,6 +145,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
       LogException(L"cannot write " + downloadPath);
       return;
     }
+    md5.Update(buffer.data(), static_cast<std::size_t>(n));
     received += n;
   }
   if (!file->Close()) {
@@ -155,7 +156,8 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   if (existing + received != announced) return;
   WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
   std::wstring digest;
-  GetFileMd5(downloadPath, digest);
+  // Bytes that were in the file before this download are in the file's digest only.
+  if (existing != 0 || !FinishMd5Text(md5, digest)) GetFileMd5(downloadPath, digest);
   WriteUpdateLog(L"Finish download,file md5=" + digest);
   std::wstring reason;
   if (!IsTrustedUpdate(downloadPath, process::ModuleFileName(), reason)) {

@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -205,6 +206,53 @@ def check_version_and_download_answers():
     check("a body cut short stays incomplete in the cache", DOWNLOAD.exists() and DOWNLOAD.stat().st_size < 5000)
 
 
+def remove_version_resource(path):
+    """Makes a Windows program's version resource unfindable, as in a build without one: its
+    type entry in the resource directory gets an unused number (the last id stays the last)."""
+    data = bytearray(path.read_bytes())
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections = struct.unpack_from("<H", data, pe + 6)[0]
+    optional = struct.unpack_from("<H", data, pe + 20)[0]
+    table = pe + 24 + optional
+    for i in range(sections):
+        entry = table + 40 * i
+        if data[entry:entry + 8].rstrip(b"\0") == b".rsrc":
+            root = struct.unpack_from("<I", data, entry + 20)[0]
+            named, ids = struct.unpack_from("<HH", data, root + 12)
+            for k in range(named, named + ids):
+                if struct.unpack_from("<I", data, root + 16 + 8 * k)[0] == 16 and k == named + ids - 1:
+                    struct.pack_into("<I", data, root + 16 + 8 * k, 0x7FFF)
+                    path.write_bytes(bytes(data))
+                    return True
+    return False
+
+
+def check_version_text_with_spaces():
+    """A build without version information asks with "None VerSion Supprot": the request is sent
+    and the service reads that very text."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-noversion-"))
+    stripped = folder / ("update_check" + EXE)
+    shutil.copyfile(INSTALLED, stripped)
+    if WINDOWS:
+        removed = remove_version_resource(stripped)
+    else:
+        objcopy = subprocess.run(["objcopy", "--remove-section=.vorlund_version", str(stripped)])
+        removed = objcopy.returncode == 0
+    version = file_info("version", stripped)
+    check("a copy without version information", removed and version == "None VerSion Supprot",
+          f"removed {removed}, version {version!r}")
+    reset(stripped)
+    set_scenario("echo-version")
+    done = run(INSTALL)
+    text = "None VerSion Supprot"
+    expected = [version_url().replace("v=1.0.0.1", "v=" + text), "Http QueryInfoStatusCode:200",
+                "Server response check version msg:-1 v=" + text] + NO
+    messages = log_messages()
+    check("a version text with spaces reaches the service as it was built",
+          done.returncode == 0 and messages == expected, f"log {messages!r}\n     expected {expected!r}")
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def check_unreachable_service(server):
     """Nothing answers at the service's address: the connect time-out ends the wait."""
     stop(server)
@@ -351,6 +399,7 @@ def main():
     server = start_server(files)
     try:
         check_version_and_download_answers()
+        check_version_text_with_spaces()
         check_whole_chain("update")
         check_whole_chain("update-newline")
         check_hand_over_refusals()

@@ -16,6 +16,9 @@ HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1]))
 from checks import check, finish, wait_until  # noqa: E402
 ROOT = HERE.parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "blackbox"))
+import xsession  # noqa: E402
+from xsession import close, place, xdo  # noqa: E402
 PICS = ROOT / "res" / "pictures"
 EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 SCREENS.mkdir(parents=True, exist_ok=True)
@@ -28,10 +31,6 @@ BOX_W, BOX_H = 253, 106
 
 def picture(name):
     return Image.open(PICS / name).convert("RGBA")
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20).stdout
 
 
 for old in SCREENS.glob("demo-*.txt"):
@@ -66,13 +65,7 @@ class Demo:
         return self.lines()
 
 
-def windows_of_size(w, h):
-    found = []
-    for wid in xdo("search", "--onlyvisible", "--classname", "skin_demo").split():
-        geo = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-        if int(geo["WIDTH"]) == w and int(geo["HEIGHT"]) == h:
-            found.append((wid, int(geo["X"]), int(geo["Y"])))
-    return found
+windows_of_size = xsession.Windows("skin_demo").of_size
 
 
 def find_window(w, h, timeout=20):
@@ -86,11 +79,6 @@ def find_window(w, h, timeout=20):
     print("  windows on screen:", [(wid, xdo("getwindowgeometry", "--shell", wid).split())
                                    for wid in xdo("search", "--onlyvisible", "--classname", "skin_demo").split()])
     return None
-
-
-def place(wid):
-    geo = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-    return int(geo["X"]), int(geo["Y"])
 
 
 class CursorImage(ctypes.Structure):
@@ -119,9 +107,7 @@ HAND_CURSORS = ("pointer", "hand", "hand1", "hand2")
 
 
 def shot(name):
-    path = SCREENS / f"{name}.png"
-    subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
-    return Image.open(path).convert("RGB")
+    return xsession.shot(SCREENS / f"{name}.png")
 
 
 def blend(top, under):
@@ -132,10 +118,6 @@ def blend(top, under):
 
 def brighten(px):
     return tuple(min(255, round(c * 1.05 + 0.05 * 255)) for c in px[:3]) + (px[3],)
-
-
-def close(a, b, tol=4):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
 BACKGROUND = picture("304-msgbox-background.png")
@@ -310,6 +292,9 @@ def long_message():
     inside = count(img, (x + 28, y + 33, x + 248, y + 63), bright)
     below = count(img, (x + 28, y + 63, x + 45, y + 75), bright) + count(img, (x + 127, y + 63, x + 137, y + 75), bright)
     check(inside >= 100 and below == 0, "a long message is cut inside its 220 x 30 rectangle", (inside, below))
+    # A line cut through by the rectangle's bottom edge would light its last rows above the buttons.
+    cut = count(img, (x + 28, y + 59, x + 248, y + 61), bright)
+    check(cut == 0, "a long message shows whole lines only", cut)
     xdo("windowfocus", "--sync", wid)
     xdo("key", "Escape")
     demo.finish()
@@ -334,6 +319,13 @@ def keyboard_filter():
     time.sleep(0.3)
     xdo("click", 1)
     check(demo.finish()[-1:] == ["result 1"], "the filtered box still ends by its buttons", demo.lines())
+
+
+def ended_in_start_up():
+    demo = Demo("early")
+    lines = demo.finish(20)
+    check(lines == ["result 7"] and demo.proc.returncode == 0,
+          "a dialog ended in its own start-up ends its modal run at once", lines)
 
 
 def panel():
@@ -376,8 +368,10 @@ def overlay():
     before = shot(f"{EDITION}-overlay-before")
     demo = Demo("overlay", ox, oy, ow, oh)
     check(demo.wait_line("frame 2", 20), "overlay ticks", demo.lines())
+    # On a loaded machine the panel may tick before the window manager maps it: wait for it.
+    spot = find_window(ow, oh, 10)
+    found = [spot] if spot else []
     img = shot(f"{EDITION}-overlay")
-    found = windows_of_size(ow, oh)
     check(bool(found) and found[0][1:] == (ox, oy), "overlay covers the given rectangle", found)
     tile = picture("275-overlay-tile.png").getpixel((0, 0))
     panel_colour = blend(tile, (255, 255, 255))
@@ -412,7 +406,12 @@ if EDITION == "windows":
     # A warm Wine server, so that the first window does not wait for Wine to start.
     subprocess.run([str(ROOT / "cmake" / "wine-run"), "cmd", "/c", "exit"], capture_output=True, timeout=120)
 xdo("mousemove", 5, 5)  # the pointer starts away from every control
-for case in (question_look_and_mouse, question_results, long_message, keyboard_filter, panel, overlay):
+# SKIN_CASES=long_message,panel runs only the cases named.
+only = [name for name in os.environ.get("SKIN_CASES", "").split(",") if name]
+for case in (question_look_and_mouse, question_results, long_message, keyboard_filter, ended_in_start_up, panel,
+             overlay):
+    if only and case.__name__ not in only:
+        continue
     try:
         case()
     except Exception as e:  # one broken case must not hide the others

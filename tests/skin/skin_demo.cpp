@@ -5,6 +5,8 @@
 //                                                           closing: "clicked ID", "tooltip shown"
 //   skin_demo steady                                        the question box with Enter and
 //                                                           Escape filtered out: "result N"
+//   skin_demo early                                         a box that ends in its own start-up,
+//                                                           before its modal run: "result 7"
 //   skin_demo overlay X Y W H                               "frame N" per tick; hides after six
 //                                                           ticks, shows again, ends after three
 #include <cstdio>
@@ -78,6 +80,16 @@ class DemoSteady : public CCustomMessageBox {
       return true;
     }
     return CCustomMessageBox::PreTranslateMessage(msg);
+  }
+};
+
+// A box whose start-up ends it at once: the modal run must end without ever showing it.
+class DemoEarly : public CCustomMessageBox {
+ protected:
+  bool OnInitDialog() override {
+    CCustomMessageBox::OnInitDialog();
+    EndDialog(7);
+    return true;
   }
 };
 
@@ -186,6 +198,11 @@ class DemoApp : public CWinAppEx {
     }
     if (what == L"steady") {
       DemoSteady box;
+      Say("result " + std::to_string(box.DoModal()));
+      return true;
+    }
+    if (what == L"early") {
+      DemoEarly box;
       Say("result " + std::to_string(box.DoModal()));
       return true;
     }

@@ -44,7 +44,7 @@ TEST(HttpTest, AcceptedAddressesHaveTheHostTheStackReads) {
   for (std::size_t i = 0; i < count; ++i) {
     std::wstring host;
     if (!http::IsAllowedUpdateUrl(cases[i].url, &host)) continue;
-    std::string url = text::ToUtf8(cases[i].url);
+    std::string url = text::ToUtf8(http::RequestLineAddress(cases[i].url));  // as it is sent
     std::string read = text::ToUtf8(host);
     SCOPED_TRACE(url);
     EXPECT_EQ(CurlHost(url), read);

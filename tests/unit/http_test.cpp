@@ -125,12 +125,21 @@ TEST(HttpTest, AnnouncedAddressKeepsItsLineBreak) {
   EXPECT_EQ(f.body, expected);
 }
 
-TEST(HttpTest, VersionRequestWithSpacesReachesTheService) {
-  ASSERT_EQ(Fetch(Service() + L"/control/scenario?name=minus-one").body, "ok");
-  Fetched f = Fetch(Service() + L"/getClientVersion.php?p=telvo_0&g=rwm&v=None VerSion Supprot");
-  Fetch(Service() + L"/control/scenario?name=zero");
-  EXPECT_EQ(f.status, 200);
-  EXPECT_EQ(f.body, "-1");
+TEST(HttpTest, RequestLineAddressEncodesWhatMayNotStandThere) {
+  struct Case {
+    const wchar_t* url;
+    const wchar_t* sent;
+  } cases[] = {
+      {L"http://127.0.0.1/getClientVersion.php?v=None VerSion Supprot",
+       L"http://127.0.0.1/getClientVersion.php?v=None%20VerSion%20Supprot"},
+      {L"http://127.0.0.1/a?b=%20&c=d#e", L"http://127.0.0.1/a?b=%20&c=d#e"},  // already encoded
+      {L"http://127.0.0.1/\u7248\u672c\U0001F600", L"http://127.0.0.1/%E7%89%88%E6%9C%AC%F0%9F%98%80"},
+      {L"http://127.0.0.1/\t\r\n\x7f", L"http://127.0.0.1/%09%0D%0A%7F"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::ToUtf8(http::RequestLineAddress(c.url)), text::ToUtf8(c.sent));
+  }
 }
 
 // Opens `url` expecting a failure with a message, within `at_most_s` seconds.

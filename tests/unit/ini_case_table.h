@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct IniReadCase {
   const char* name;
@@ -47,7 +48,53 @@ inline const IniReadCase* IniReadCases(std::size_t& count) {
       {"empty file", "", L"a", L"k", L"d", L"d"},
       {"blank lines between", "\r\n\r\n[a]\r\n\r\n\r\nk=1\r\n\r\n", L"a", L"k", L"", L"1"},
       {"start with a space", "[Setting]\r\nstart= 1001\r\n", L"Setting", L"start", L"-1", L"1001"},
+      {"spaces inside the brackets", "[ a ]\r\nk=1\r\n", L"a", L"k", L"d", L"1"},
+      {"tab inside the brackets", "[a\t]\r\nk=1\r\n", L" A ", L"k", L"d", L"1"},
+      {"keys before the first header", "k=1\r\nj=5\r\n[a]\r\nk=2\r\n", L"", L"j", L"d", L"5"},
+      {"blank section name asked with spaces", "k=1\r\n[a]\r\n", L"  ", L"k", L"d", L"1"},
+      {"blank header loses to the leading lines", "[]\r\nk=1\r\n", L"", L"k", L"d", L"d"},
+      {"empty key name", "[a]\r\n=v\r\nk=1\r\n", L"a", L"", L"d", L"v"},
+      {"key name of spaces", "[a]\r\n = v\r\n", L"a", L" ", L"d", L"v"},
   };
   count = sizeof(cases) / sizeof(cases[0]);
+  return cases;
+}
+
+// Write cases: the file before, one key written, then what reads give (the file's shape after the
+// write may differ between readers; the values may not).
+struct IniRead {
+  const wchar_t* section;
+  const wchar_t* key;
+  const wchar_t* expected;  // with the default "d"
+};
+
+struct IniWriteCase {
+  const char* name;
+  std::string content;
+  const wchar_t* section;
+  const wchar_t* key;
+  const wchar_t* value;
+  std::vector<IniRead> reads;
+};
+
+inline const std::vector<IniWriteCase>& IniWriteCases() {
+  static const std::vector<IniWriteCase> cases = {
+      {"blank lines inside the section", "[a]\r\nk=1\r\n\r\nj=2\r\n\r\n\r\n[b]\r\nx=1\r\n", L"a",
+       L"n", L"v",
+       {{L"a", L"n", L"v"}, {L"a", L"k", L"1"}, {L"a", L"j", L"2"}, {L"b", L"x", L"1"},
+        {L"b", L"n", L"d"}}},
+      {"section of blank lines only", "[a]\r\n\r\n \r\n[b]\r\nx=1\r\n", L"a", L"y", L"2",
+       {{L"a", L"y", L"2"}, {L"b", L"y", L"d"}, {L"b", L"x", L"1"}}},
+      {"key before the first header replaced", "k=1\r\n[a]\r\nx=1\r\n", L"", L"k", L"2",
+       {{L"", L"k", L"2"}, {L"a", L"k", L"d"}, {L"a", L"x", L"1"}}},
+      {"key added before the first header", "\r\n[a]\r\nx=1\r\n", L"", L"n", L"2",
+       {{L"", L"n", L"2"}, {L"a", L"n", L"d"}, {L"a", L"x", L"1"}}},
+      {"blank header file", "[]\r\nx=1\r\n", L"", L"x", L"2", {{L"", L"x", L"2"}}},
+      {"spaces inside the brackets", "[ a ]\r\nx=1\r\n", L"a", L"y", L"2",
+       {{L"a", L"y", L"2"}, {L"a", L"x", L"1"}}},
+      {"empty key name", "[a]\r\nx=1\r\n", L"a", L"", L"e",
+       {{L"a", L"", L"e"}, {L"a", L"x", L"1"}}},
+      {"new section", "[a]\r\nx=1", L"b", L"x", L"2", {{L"a", L"x", L"1"}, {L"b", L"x", L"2"}}},
+  };
   return cases;
 }

@@ -20,6 +20,20 @@ TEST(IniText, ReadCases) {
   }
 }
 
+TEST(IniText, WriteCases) {
+  for (const IniWriteCase& c : IniWriteCases()) {
+    SCOPED_TRACE(c.name);
+    IniText ini(std::wstring(c.content.begin(), c.content.end()));
+    ini.Set(c.section, c.key, c.value);
+    for (const IniRead& read : c.reads) {
+      std::wstring value;
+      bool found = ini.Find(read.section, read.key, value);
+      EXPECT_EQ(found ? value : L"d", read.expected)
+          << text::ToUtf8(read.section) << "/" << text::ToUtf8(read.key);
+    }
+  }
+}
+
 TEST(IniText, SetEditsOneLineAndKeepsTheRest) {
   struct Case {
     const char* name;

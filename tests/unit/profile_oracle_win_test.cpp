@@ -49,6 +49,25 @@ TEST(ProfileOracle, ReadCasesAgreeWithThePlatform) {
   }
 }
 
+TEST(ProfileOracle, WriteCasesAgreeWithThePlatform) {
+  test_support::ScratchFolder folder;
+  std::size_t n = 0;
+  for (const IniWriteCase& c : IniWriteCases()) {
+    SCOPED_TRACE(c.name);
+    std::wstring path = folder.File(L"write" + std::to_wstring(n++) + L".ini");
+    test_support::WriteBytes(path, c.content);
+    WritePrivateProfileStringW(c.section, c.key, c.value, path.c_str());
+    IniText ours(FromAnsi(c.content));
+    ours.Set(c.section, c.key, c.value);
+    for (const IniRead& read : c.reads) {
+      SCOPED_TRACE(text::ToUtf8(read.section) + "/" + text::ToUtf8(read.key));
+      EXPECT_EQ(Platform(path, read.section, read.key, L"d"), read.expected);
+      std::wstring value;
+      EXPECT_EQ(ours.Find(read.section, read.key, value) ? value : L"d", read.expected);
+    }
+  }
+}
+
 TEST(ProfileOracle, BinaryBytesReadTheSame) {
   test_support::ScratchFolder folder;
   std::string bytes = "[a]\r\nk=";

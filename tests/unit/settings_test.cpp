@@ -153,6 +153,13 @@ TEST_F(SettingsFile, HostileFilesNeverLoseOtherKeys) {
   EXPECT_EQ(Read(L"a", L"k", L"d"), L"1");
 }
 
+TEST_F(SettingsFile, EmptyKeyNameIsAKeyLikeAnyOther) {
+  WriteBytes(Path(), "[a]\r\nk=1\r\n");
+  WriteSystemSet(L"a", L"", L"e");
+  EXPECT_EQ(Read(L"a", L"", L"d"), L"e");
+  EXPECT_EQ(Read(L"a", L"k", L"d"), L"1");
+}
+
 TEST_F(SettingsFile, ChineseValuesRoundTrip) {
   WriteSystemSet(L"Info", L"code", L"玩家一号");
   EXPECT_EQ(Read(L"Info", L"code", L""), L"玩家一号");

@@ -29,6 +29,13 @@ inline const UpdateAddressCase* UpdateAddressCases(std::size_t& count) {
       {L"http://user@127.0.0.1/x", true},
       {L"http://user:pw@localhost/x", true},
       {L"http://127.0.0.1/a@b?c=d@e#f@g", true},
+      // Only the scheme and the host part are judged; the rest travels percent-encoded.
+      {L"http://127.0.0.1:18781/getClientVersion.php?p=telvo_0&g=rwm&v=None VerSion Supprot", true},
+      {L"https://updates.example.com/v 1/\u7248\u672c.exe?a=\tb", true},
+      {L"http://127.0.0.1 /x", false},
+      {L"http://local host/x", false},
+      {L"https://updates.example .com/x", false},
+      {L"http://127.0.0.1\t/x", false},
       // The same hosts written otherwise: octal or invalid parts, fewer parts, hexadecimal,
       // a single number, trailing dots, other cases, other IPv6 spellings.
       {L"http://127.0.0.08/file", false},

@@ -25,11 +25,15 @@ ours_file="$work/home/data/cache/ktrwmtmp.exe"
 read -r curl_s curl_kib < <(measure curl -s -o "$work/curl.bin" "$url")
 read -r sum_s sum_kib < <(measure md5sum "$work/curl.bin")
 cmp -s "$ours_file" "$work/files/big.bin" || { echo "the updater's download differs from the file served"; exit 1; }
+# The updater's process before any byte moves (a refused connection; it removes the download):
+# its libraries alone.
+read -r _ base_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "http://127.0.0.1:1/none")
 printf 'Download of %d MiB from 127.0.0.1\n' "$size"
 printf '  updater (download + digest): %6.2f s  %8d KiB peak  %7.1f MiB/s\n' "$ours_s" "$ours_kib" \
   "$(awk -v s="$ours_s" -v n="$size" 'BEGIN { print (s > 0 ? n / s : 0) }')"
 printf '  curl -o (download only):     %6.2f s  %8d KiB peak  %7.1f MiB/s\n' "$curl_s" "$curl_kib" \
   "$(awk -v s="$curl_s" -v n="$size" 'BEGIN { print (s > 0 ? n / s : 0) }')"
 printf '  md5sum of that file:         %6.2f s  %8d KiB peak\n' "$sum_s" "$sum_kib"
+printf '  updater with no download:              %8d KiB peak (so the download adds %d KiB)\n' "$base_kib" "$((ours_kib - base_kib))"
 awk -v a="$ours_s" -v b="$curl_s" -v c="$ours_kib" -v d="$curl_kib" -v m="$sum_s" \
   'BEGIN { printf "  ratio updater/curl: time %.2f (%.2f against curl + md5sum), peak memory %.2f\n", a / b, a / (b + m), c / d }'

@@ -22,6 +22,7 @@ Scenarios (n is a byte count):
   cut-<n>                      announces n bytes, sends half of them and closes the connection
   long-<n>                     announces n bytes and sends 100 more
   file-<name>                  a file from --files-dir with its length
+  echo-version                 (whole service only) "-1 v=" and the running version as read
 --free-ports binds every port the system chooses, and --port-file writes "<name> <port>" lines
 (site, version-linux, version-windows, tls, blackhole); the tls port is the version service
 over TLS with a certificate nobody trusts. The blackhole port listens but its queue is
@@ -75,7 +76,11 @@ def version_handler(edition):
             url = urllib.parse.urlsplit(self.path)
             parts = url.path.split("/")
             try:
-                if url.path == "/getClientVersion.php":
+                if url.path == "/getClientVersion.php" and self.server.scenario == "echo-version":
+                    # No update, with the running version as the service read it.
+                    v = urllib.parse.parse_qs(url.query).get("v", [""])[0]
+                    self.send_body(200, b"-1 v=" + v.encode())
+                elif url.path == "/getClientVersion.php":
                     self.answer(self.server.scenario)
                 elif len(parts) >= 3 and parts[1] == "s":
                     self.answer(parts[2])

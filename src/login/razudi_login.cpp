@@ -1,0 +1,104 @@
+// The login window: the layered login picture, the popup glued on it, dragging and the exit question.
+#include "login/razudi_login.h"
+
+#include <cstdlib>
+
+#include "install/install_tasks.h"
+#include "local/file_helpers.h"
+#include "local/string_ids.h"
+#include "login/login_popup_dlg.h"
+#include "platform/process.h"
+#include "platform/resources.h"
+#include "skin/custom_message_box.h"
+#include "skin/layered_picture.h"
+#include "skin/png_resource.h"
+#include "ui/layered_window.h"
+#include "ui/window_text.h"
+
+namespace {
+
+constexpr unsigned kLoginPicture = 319;
+// Where the popup sits on the picture, and its size.
+constexpr int kPopupLeft = 353, kPopupTop = 194, kPopupWidth = 705, kPopupHeight = 470;
+// The version label, drawn into the picture in its bottom right corner below the popup.
+constexpr int kLabelFromRight = 160, kLabelFromBottom = 55, kLabelWidth = 100, kLabelHeight = 20;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CRazudiLogin, ui::CDialog)
+  ON_MESSAGE(ui::kWmSysCommand, OnSysCommand)
+  ON_MESSAGE(ui::kWmNcHitTest, OnNcHitTest)
+  ON_MESSAGE(ui::kWmWindowPosChanged, OnWindowPosChanged)
+  ON_MESSAGE(ui::kWmSize, OnSize)
+END_MESSAGE_MAP()
+
+CRazudiLogin::CRazudiLogin() : ui::CDialog(kTemplateId) {}
+
+CRazudiLogin::~CRazudiLogin() = default;
+
+bool CRazudiLogin::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+  ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  loginPicture = LoadPngResource(kLoginPicture);
+  pictureWidth = skin::ImageWidth(loginPicture.get());
+  pictureHeight = skin::ImageHeight(loginPicture.get());
+  DrawLayeredPicture();
+  ModifyStyle(0, ui::kWsMinimizeBox);
+  CenterWindow(nullptr);
+  popup = std::make_unique<CLoginPopupDlg>(this);
+  popup->Create(CLoginPopupDlg::kTemplateId, this);
+  PlacePopup();
+  RunInstallTasks();
+  return true;
+}
+
+void CRazudiLogin::DrawLayeredPicture() {
+  skin::SkinText label{static_cast<float>(pictureWidth - kLabelFromRight),
+                       static_cast<float>(pictureHeight - kLabelFromBottom),
+                       kLabelWidth,
+                       kLabelHeight,
+                       10,
+                       false,
+                       0xFFCBAE5B,
+                       skin::Trimming::EllipsisCharacter,
+                       skin::Alignment::Near};
+  std::vector<std::uint32_t> pixels =
+      skin::PictureWithText(loginPicture.get(), GetFileVersionText(process::ModuleFileName()), label);
+  if (pixels.empty()) return;
+  ui::CRect r = GetWindowRect();
+  ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data());
+}
+
+void CRazudiLogin::PlacePopup() {
+  if (!popup || !popup->GetSafeHwnd()) return;
+  ui::CRect r = GetWindowRect();
+  popup->SetWindowPos(r.left + kPopupLeft, r.top + kPopupTop, kPopupWidth, kPopupHeight,
+                      ui::kSwpNoZOrder | ui::kSwpNoActivate);
+  if (!popup->IsWindowVisible()) popup->ShowWindow(ui::kSwShow);
+}
+
+void CRazudiLogin::ConfirmExit() {
+  CCustomMessageBox box;
+  std::wstring name = resources::LoadText(IDS_WINDOW_TITLE);
+  box.SetTitleAndText(L"关闭提示", L"是否退出" + name + L"？");
+  if (box.DoModal() == static_cast<int>(ui::kIdOk)) std::exit(0);
+}
+
+bool CRazudiLogin::OnSysCommand(ui::Message& m) {
+  if (m.wParam == ui::kScClose) ConfirmExit();
+  return false;  // every command goes on to the default handling
+}
+
+// Dragged by any visible pixel of the picture.
+bool CRazudiLogin::OnNcHitTest(ui::Message& m) {
+  std::intptr_t hit = Default();
+  m.result = hit == ui::kHtClient ? ui::kHtCaption : hit;
+  return true;
+}
+
+bool CRazudiLogin::OnWindowPosChanged(ui::Message& m) {
+  m.result = Default();
+  PlacePopup();
+  RestackPopup(m);
+  return true;
+}

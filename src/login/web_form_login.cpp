@@ -1,0 +1,30 @@
+// The login popup's browser site: the game address check, the navigation notice, the update run.
+#include "login/web_form_login.h"
+
+#include "ui/messages.h"
+#include "update/update_run.h"
+
+namespace {
+std::wstring lastNavigationUrl;
+}  // namespace
+
+const std::wstring& WebFormLogin::LastNavigationUrl() { return lastNavigationUrl; }
+
+// Every navigation, in any frame: the game address does not open in the form; the popup hears of
+// each one before the browser goes on.
+void WebFormLogin::OnNavigating(const std::wstring& address, bool& cancel) {
+  if (HasGameMarker(address)) cancel = true;
+  if (!hostWindow) return;
+  lastNavigationUrl = address;
+  if (ui::CWnd* host = ui::CWnd::FromHandle(hostWindow)) host->Send(ui::kWmCommand, kNavigationNotice, 0);
+}
+
+// Every completed document, in any frame: the first one starts the update run; the form shows
+// from then on.
+void WebFormLogin::OnPageLoaded(const std::wstring&) {
+  if (updateStarted == 0) {
+    RunUpdateCheck();
+    updateStarted = 1;
+  }
+  SetPlacement(layoutRect);
+}

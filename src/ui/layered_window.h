@@ -1,0 +1,23 @@
+// Layered windows: a window whose whole look is one picture with its own alpha, or one whose
+// key-coloured pixels are see-through and the rest drawn at a constant opacity.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/wnd.h"
+
+namespace ui {
+
+// Shows `pixels` (width x height, premultiplied 0xAARRGGBB, top row first) as the window's whole
+// look, sized to the picture with its top-left corner at `at`. Fully transparent pixels are not
+// part of the window: the pointer there reaches whatever is below. Linux: call it before the
+// window is first shown, so that the window gets a visual with alpha.
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels);
+
+// Pixels of exactly `keyRgb` (0xRRGGBB) are see-through, the rest is drawn at alpha / 255.
+// `look` (width x height, 0xAARRGGBB) is what the window's background shows: Windows reads the
+// drawn pixels themselves, Linux shapes the window from the key pixels of `look`.
+void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int width, int height,
+                        const std::uint32_t* look);
+
+}  // namespace ui

@@ -1,0 +1,109 @@
+// Layered windows on Linux: a visual with alpha for the picture, and X shapes for what must be
+// see-through: the input shape from the alpha (the pointer passes transparent pixels), the bounding
+// shape while no compositor blends the alpha, and the key colour's shape.
+#include "ui/layered_window.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+const char kLookKey[] = "vorlund.layered-look";
+const char kShapeKey[] = "vorlund.layered-shape";
+
+// The pixels `keep` accepts, as a region made of one rectangle per run of a row.
+template <class Keep>
+cairo_region_t* RegionOf(int width, int height, const std::uint32_t* pixels, Keep keep) {
+  cairo_region_t* region = cairo_region_create();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      while (x < width && !keep(row[x])) ++x;
+      int start = x;
+      while (x < width && keep(row[x])) ++x;
+      if (x > start) {
+        cairo_rectangle_int_t run{start, y, x - start, 1};
+        cairo_region_union_rectangle(region, &run);
+      }
+    }
+  }
+  return region;
+}
+
+// Without a compositor X shows alpha as opaque: the bounding shape cuts the transparent pixels.
+void ApplyBoundingShape(GtkWidget* window) {
+  auto* shape = static_cast<cairo_region_t*>(g_object_get_data(G_OBJECT(window), kShapeKey));
+  bool composited = gdk_screen_is_composited(gtk_widget_get_screen(window));
+  gtk_widget_shape_combine_region(window, composited ? nullptr : shape);
+}
+
+void OnCompositedChanged(GdkScreen*, gpointer window) { ApplyBoundingShape(GTK_WIDGET(window)); }
+
+// Runs after the window and its children have drawn: the picture is the window's whole look.
+gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
+  auto* look = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(window), kLookKey));
+  if (!look) return FALSE;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, look, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;
+}
+
+void FreeRegion(gpointer region) { cairo_region_destroy(static_cast<cairo_region_t*>(region)); }
+void FreeSurface(gpointer surface) { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface)); }
+
+}  // namespace
+
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  if (!window || !GTK_IS_WINDOW(window) || width <= 0 || height <= 0 || !pixels) return false;
+  if (!gtk_widget_get_realized(window)) {
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
+      gtk_widget_set_visual(window, rgba);
+  }
+  cairo_surface_t* look = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_flush(look);
+  unsigned char* data = cairo_image_surface_get_data(look);
+  const int stride = cairo_image_surface_get_stride(look);
+  for (int y = 0; y < height; ++y)
+    std::copy(pixels + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y + 1) * width,
+              reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride));
+  cairo_surface_mark_dirty(look);
+  bool first = g_object_get_data(G_OBJECT(window), kLookKey) == nullptr;
+  g_object_set_data_full(G_OBJECT(window), kLookKey, look, &FreeSurface);
+
+  cairo_region_t* shape = RegionOf(width, height, pixels, [](std::uint32_t p) { return (p >> 24) != 0; });
+  gtk_widget_input_shape_combine_region(window, shape);
+  g_object_set_data_full(G_OBJECT(window), kShapeKey, shape, &FreeRegion);
+  ApplyBoundingShape(window);
+  if (first) {
+    g_signal_connect_after(window, "draw", G_CALLBACK(&OnLayeredDraw), nullptr);
+    g_signal_connect_object(gtk_widget_get_screen(window), "composited-changed", G_CALLBACK(&OnCompositedChanged),
+                            window, GConnectFlags(0));
+  }
+  wnd.ModifyStyleEx(0, kWsExLayered);
+  wnd.SetWindowPos(at.x, at.y, width, height, kSwpNoZOrder | kSwpNoActivate);
+  gtk_widget_queue_draw(window);
+  return true;
+}
+
+void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int width, int height,
+                        const std::uint32_t* look) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  if (!window || !GTK_IS_WINDOW(window)) return;
+  wnd.ModifyStyleEx(0, kWsExLayered);
+  wnd.SetLayeredAlpha(alpha);
+  if (!look || width <= 0 || height <= 0) return;
+  keyRgb &= 0xFFFFFF;
+  cairo_region_t* shape = RegionOf(width, height, look, [keyRgb](std::uint32_t p) { return (p & 0xFFFFFF) != keyRgb; });
+  gtk_widget_shape_combine_region(window, shape);
+  gtk_widget_input_shape_combine_region(window, shape);
+  cairo_region_destroy(shape);
+}
+
+}  // namespace ui
