@@ -81,7 +81,7 @@ void RunInstallTasks() {
   const std::wstring programName = S(IDS_PRODUCT_NAME) + extension;
   const std::wstring uninstallName = S(IDS_UNINSTALL_NAME) + extension;
 
-  // Desktop: only when missing, so a shortcut the user moved elsewhere stays one.
+  // Desktop: only when missing, so what the user did to it stays.
   const std::wstring desktop = shell_folders::Desktop();
   if (!desktop.empty() && !files::PathExists(layout::DesktopShortcutPath())) {
     CreateShortcut(desktop, desktopName, installPath, L"1", false);

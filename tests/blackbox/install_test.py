@@ -266,6 +266,10 @@ def check_installed(what, entry_expected):
                 UNINSTALL_LINK.name: (target, "-u", icon)}
     check(f"{what}: three shortcuts to the install path with their arguments and icon", links == expected,
           f"{links}\n     expected {expected}")
+    if WINDOWS:
+        # The header's show command (offset 60): normal (1). lnkinfo prints it wrongly as 0.
+        shows = [int.from_bytes(p.read_bytes()[60:64], "little") if p.exists() else None for p in LINKS]
+        check(f"{what}: the shortcuts show their window normally", shows == [1, 1, 1], shows)
     if not WINDOWS:
         validity = [valid_entry(path) for path in LINKS]
         check(f"{what}: the desktop entries are valid", all(ok for ok, _ in validity), validity)
