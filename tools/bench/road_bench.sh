@@ -54,6 +54,9 @@ read -r number <&5 || { echo "Xvfb did not start"; exit 1; }
 display=:$number
 DISPLAY=$display xcompmgr >/dev/null 2>&1 &
 started+=($!)
+# And a window manager, as on a desktop: it gives the focused window the keyboard.
+DISPLAY=$display openbox >/dev/null 2>&1 &
+started+=($!)
 
 descendants() {
   local child
@@ -131,7 +134,7 @@ series() {
   echo "${m[*]}" >"$work/$label.median"
 }
 
-echo "Login road on $login_url under Xvfb 1600x900 with xcompmgr, $runs runs each"
+echo "Login road on $login_url under Xvfb 1600x900 with xcompmgr and openbox, $runs runs each"
 echo "                      start->login  login->game   login page RSS / PSS      game page RSS / PSS     processes"
 series MiniBrowser "$minibrowser" "$login_url"
 
