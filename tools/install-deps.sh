@@ -13,6 +13,8 @@ packages=(
   # tests: a display, input, screenshots, fonts and peers
   xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
+  # signatures of the Linux edition: Ed25519 from libsodium, and its Python binding for the signing tool
+  libsodium-dev python3-nacl
   # fetching Debian's zlib sources, whose minizip the Windows edition compiles
   dpkg-dev
   # fuzz targets: clang with libFuzzer and the sanitizers' run time
