@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Which downloads the update run starts: a build of the launcher, and on Windows, when the running
-launcher is signed, only one signed by the same signer with a signature that verifies. Signers and
-signatures are made here with openssl and osslsigncode.
+"""Which downloads the update run starts: a build of the launcher, and when the running launcher is
+signed, only one signed by the same signer with a signature that verifies. Signers and signatures
+are made here: on Windows Authenticode with openssl and osslsigncode, on Linux Ed25519 keys and
+signatures with tools/sign_build.py.
 
 usage: signature_test.py EDITION FILE_INFO RUNNING UPDATE"""
 import os
@@ -42,6 +43,25 @@ def sign(source, target, signer):
                     "-in", str(source), "-out", str(target)], check=True, capture_output=True)
 
 
+SIGN_TOOL = str(REPO / "tools" / "sign_build.py")
+
+
+def make_key(folder, name):
+    key = folder / f"{name}.key"
+    subprocess.run([SIGN_TOOL, "keygen", str(key)], check=True, capture_output=True)
+    return key
+
+
+def signer_key(build):
+    shown = subprocess.run([SIGN_TOOL, "show", str(build)], check=True, capture_output=True)
+    return bytes.fromhex(shown.stdout.decode().strip())
+
+
+def sign_elf(source, target, key):
+    shutil.copyfile(source, target)
+    subprocess.run([SIGN_TOOL, "sign", "--key", str(key), str(target)], check=True, capture_output=True)
+
+
 def main():
     work = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-sign-"))
     try:
@@ -57,25 +77,37 @@ def main():
             check(name, got == expected, f"got {got!r}")
         if WINDOWS:
             ours, theirs = make_signer(work, "Halvex Test"), make_signer(work, "Somebody Else")
-            running_signed, good, foreign = work / "running.exe", work / "good.exe", work / "foreign.exe"
-            sign(RUNNING, running_signed, ours)
-            sign(UPDATE, good, ours)
-            sign(UPDATE, foreign, theirs)
-            tampered = work / "tampered.exe"
-            data = bytearray(good.read_bytes())
-            data[0x2000] ^= 0xFF  # inside the code, covered by the signature's digest
-            tampered.write_bytes(bytes(data))
-            cases = [
-                ("a signed launcher starts a build signed by its own signer", good, "trusted"),
-                ("a signed launcher refuses an unsigned build", UPDATE, "refused: the download is not signed"),
-                ("a signed launcher refuses another signer", foreign,
-                 "refused: the download is signed by another signer"),
-                ("a signed launcher refuses a build changed after signing", tampered,
-                 "refused: the download's signature does not verify"),
-            ]
-            for name, download, expected in cases:
-                got = verdict(download, running_signed)
-                check(name, got.startswith(expected), f"got {got!r}")
+            signing = sign
+        else:
+            ours, theirs = make_key(work, "halvex-test"), make_key(work, "somebody-else")
+            signing = sign_elf
+        running_signed, good, foreign = work / "running.exe", work / "good.exe", work / "foreign.exe"
+        signing(RUNNING, running_signed, ours)
+        signing(UPDATE, good, ours)
+        signing(UPDATE, foreign, theirs)
+        tampered, resigned = work / "tampered.exe", work / "resigned.exe"
+        data = bytearray(good.read_bytes())
+        data[0x2000] ^= 0xFF  # inside the code, covered by the signature
+        tampered.write_bytes(bytes(data))
+        cases = [
+            ("a signed launcher starts a build signed by its own signer", good, running_signed, "trusted"),
+            ("an unsigned launcher starts a signed build", good, RUNNING, "trusted"),
+            ("a signed launcher refuses an unsigned build", UPDATE, running_signed,
+             "refused: the download is not signed"),
+            ("a signed launcher refuses another signer", foreign, running_signed,
+             "refused: the download is signed by another signer"),
+            ("a signed launcher refuses a build changed after signing", tampered, running_signed,
+             "refused: the download's signature does not verify"),
+        ]
+        if not WINDOWS:
+            # Our key copied over another signer's key, with that signer's signature left in place.
+            theirs_key, ours_key = signer_key(foreign), signer_key(running_signed)
+            resigned.write_bytes(foreign.read_bytes().replace(theirs_key, ours_key))
+            cases.append(("a signed launcher refuses its own key beside another signer's signature",
+                          resigned, running_signed, "refused: the download's signature does not verify"))
+        for name, download, running, expected in cases:
+            got = verdict(download, running)
+            check(name, got.startswith(expected), f"got {got!r}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"{results.count(True)} passed, {results.count(False)} failed")

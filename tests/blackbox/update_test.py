@@ -285,9 +285,9 @@ def check_unreachable_service(server):
     listener.close()
 
 
-def check_whole_chain(scenario):
-    update = pathlib.Path(UPDATE).read_bytes()
-    reset()
+def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain"):
+    update = pathlib.Path(update_file).read_bytes()
+    reset(installed)
     set_scenario(scenario)
     done = run(INSTALL)
     finished = wait_for(lambda: SEP in log_messages()[-1:] and "Update success" in "".join(log_messages()))
@@ -303,19 +303,52 @@ def check_whole_chain(scenario):
         SEP,
     ]
     messages = log_messages()
-    check(f"chain ({scenario}): the installed copy ends with 0 after starting the download",
+    check(f"{label} ({scenario}): the installed copy ends with 0 after starting the download",
           done.returncode == 0 and finished, f"exit {done.returncode}, log {messages!r}")
-    check(f"chain ({scenario}): every log line in order", messages == expected,
+    check(f"{label} ({scenario}): every log line in order", messages == expected,
           f"log {messages!r}\n     expected {expected!r}")
-    check(f"chain ({scenario}): the installed copy is the new build",
+    check(f"{label} ({scenario}): the installed copy is the new build",
           file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
           f"version {file_info('version', INSTALL)!r}")
-    check(f"chain ({scenario}): the download stays in the cache", DOWNLOAD.exists())
+    check(f"{label} ({scenario}): the download stays in the cache", DOWNLOAD.exists())
     # The installed copy that the hand-over started inherits the standard error of the chain, and
     # so says there which role it plays (it is started with no command line: the launcher).
     said = done.stderr.decode(errors="replace")
-    check(f"chain ({scenario}): the hand-over started the installed copy as a launcher",
+    check(f"{label} ({scenario}): the hand-over started the installed copy as a launcher",
           "the launcher role is not built yet" in said, f"stderr {said!r}")
+
+
+def check_signed_chain(files):
+    """(Linux) Signed builds: the chain runs as before when the update is signed with the installed
+    copy's key; one signed with another key is refused and the installed copy stays."""
+    tool = str(REPO / "tools" / "sign_build.py")
+    work = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-keys-"))
+    served = files / ("vorlund-1.0.0.2" + EXE)
+
+    def signed(source, key, name):
+        target = work / name
+        shutil.copyfile(source, target)
+        subprocess.run([tool, "sign", "--key", str(key), str(target)], check=True, capture_output=True)
+        return target
+
+    try:
+        ours, theirs = work / "ours.key", work / "theirs.key"
+        for key in (ours, theirs):
+            subprocess.run([tool, "keygen", str(key)], check=True, capture_output=True)
+        installed = signed(INSTALLED, ours, "installed")
+        shutil.copyfile(signed(UPDATE, ours, "update"), served)
+        check_whole_chain("update", installed, served, "signed chain")
+        shutil.copyfile(signed(UPDATE, theirs, "foreign"), served)
+        reset(installed)
+        set_scenario("update")
+        done = run(INSTALL)
+        messages = log_messages()
+        check("signed chain: an update signed with another key is refused and the copy stays",
+              done.returncode == 0 and messages[-1:] == ["Refused update: the download is signed by another signer"]
+              and INSTALL.read_bytes() == installed.read_bytes(), f"exit {done.returncode}, log {messages!r}")
+    finally:
+        shutil.copyfile(UPDATE, served)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def check_hand_over_refusals():
@@ -402,6 +435,8 @@ def main():
         check_version_text_with_spaces()
         check_whole_chain("update")
         check_whole_chain("update-newline")
+        if not WINDOWS:
+            check_signed_chain(files)
         check_hand_over_refusals()
         check_kill_midway()
         check_unreachable_service(server)
