@@ -22,6 +22,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from checks import check, finish  # noqa: E402
+
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
 PICS = ROOT / "res" / "pictures"
@@ -36,19 +39,7 @@ BAND = 30
 RESTORED = (1000, 700)
 LOGIN_SIZE = Image.open(PICS / "319-login.png").size
 
-passed = failed = 0
 helpers = []        # processes this test started, ended at the end
-
-
-def check(ok, what, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print(f"ok   {what}")
-    else:
-        failed += 1
-        print(f"FAIL {what} {detail}")
-    sys.stdout.flush()
 
 
 requests = []      # paths the game server was asked for
@@ -535,5 +526,4 @@ finally:
                        capture_output=True, timeout=60)
         subprocess.run(["rm", "-rf", os.environ["VORLUND_WINEPREFIX"]], timeout=120)
 print(f"screenshots in {SCREENS}")
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+finish()
