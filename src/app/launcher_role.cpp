@@ -1,11 +1,21 @@
 // The launcher role: the main window, run modally as the application's main window.
 #include "app/razudi_app.h"
 #include "mainwnd/razudi_kt_dlg.h"
+#include "platform/debug_output.h"
+
+namespace {
+constexpr int kExitNoWindow = 1;
+}
 
 bool CRazudi_KtApp::RunLauncher() {
   CRazudi_KtDlg dialog;
   SetMainWnd(&dialog);
-  dialog.DoModal();  // the window ends itself with 0; nothing looks at it
+  // The window ends itself with 0; -1 means it could not be made (no display, for example),
+  // which must not look like a player's ordinary exit.
+  if (dialog.DoModal() == -1) {
+    DebugOutput(L"vorlund: the launcher could not open its window");
+    SetExitCode(kExitNoWindow);
+  }
   SetMainWnd(nullptr);
   return false;
 }

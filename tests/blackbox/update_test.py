@@ -54,7 +54,10 @@ else:
     home = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-update-", dir="/var/tmp"))
     APPDATA = home / ".local" / "share"
     ENV = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(APPDATA))
-    ENV.pop("DISPLAY", None)
+# No display: a launcher that the runs start (after a hand-over, or when a hand-over is refused)
+# cannot open its window, says so on the standard error it inherited, and ends.
+ENV.pop("DISPLAY", None)
+LAUNCHER_SAID = "the launcher could not open its window"
 DATA = APPDATA / "telvo_0" / "telvo_0"
 LOG = DATA / "res" / "update.log"
 INSTALL = DATA / ("vorlund" + EXE)
@@ -315,7 +318,7 @@ def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="
     # so says there which role it plays (it is started with no command line: the launcher).
     said = done.stderr.decode(errors="replace")
     check(f"{label} ({scenario}): the hand-over started the installed copy as a launcher",
-          "the launcher role is not built yet" in said, f"stderr {said!r}")
+          LAUNCHER_SAID in said, f"stderr {said!r}")
 
 
 def check_signed_chain(files):
@@ -366,12 +369,12 @@ def check_hand_over_refusals():
         err = done.stderr.decode(errors="replace")
         check(f"hand-over refuses {name}",
               messages == [f"Update failure.Error Code:{denied}", SEP] and INSTALL.read_bytes() == before
-              and "the launcher role" in err,
+              and LAUNCHER_SAID in err,
               f"log {messages!r}, stderr {err!r}")
     reset()
     done = start_with_command_line(UPDATE, "-d")
     check("\"-d\" alone logs nothing and goes on as a launcher",
-          log_messages() == [] and "the launcher role" in done.stderr.decode(errors="replace"))
+          log_messages() == [] and LAUNCHER_SAID in done.stderr.decode(errors="replace"))
 
 
 def check_kill_midway():
