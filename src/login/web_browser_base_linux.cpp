@@ -78,6 +78,14 @@ struct WebBrowserNative {
     self->site->OnPageLoaded(text::FromUtf8(uri ? uri : ""));
   }
 
+  // The host window is going: the view leaves it first, so that its page lives on until the site
+  // is deleted, as the control outlives its window on Windows.
+  static void OnHostDestroyed(GtkWidget* surface, gpointer data) {
+    auto* self = static_cast<WebBrowserNative*>(data);
+    GtkWidget* view = self->view ? GTK_WIDGET(self->view) : nullptr;
+    if (view && gtk_widget_get_parent(view) == surface) gtk_container_remove(GTK_CONTAINER(surface), view);
+  }
+
   static void OnFrameLoaded(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value)) return;
@@ -90,8 +98,7 @@ struct WebBrowserNative {
 CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>()) {
   native_->site = this;
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  GtkWidget* made = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context::Shared(),
-                                            "user-content-manager", content, nullptr));
+  GtkWidget* made = GTK_WIDGET(web_context::NewView(content));
   g_object_unref(content);
   if (!made) return;
   native_->view = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
@@ -114,10 +121,13 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
 CWebBrowserBase::~CWebBrowserBase() {
   WebKitWebView* view = native_->view;
   if (!view) return;
+  web_context::ForgetView(view);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), native_.get());
   g_signal_handlers_disconnect_by_data(view, native_.get());
+  if (GtkWidget* surface = gtk_widget_get_parent(GTK_WIDGET(view)))
+    g_signal_handlers_disconnect_by_data(surface, native_.get());
   webkit_web_view_stop_loading(view);
-  if (gtk_widget_get_parent(GTK_WIDGET(view))) gtk_widget_destroy(GTK_WIDGET(view));
+  gtk_widget_destroy(GTK_WIDGET(view));
   g_object_unref(view);
 }
 
@@ -133,6 +143,7 @@ bool CWebBrowserBase::Activate() {
   active = true;
   GtkWidget* view = GTK_WIDGET(native_->view);
   gtk_layout_put(GTK_LAYOUT(surface), view, placement.left, placement.top);
+  g_signal_connect(surface, "destroy", G_CALLBACK(&WebBrowserNative::OnHostDestroyed), native_.get());
   gtk_widget_set_size_request(view, placement.Width(), placement.Height());
   gtk_widget_set_visible(view, placement.Width() > 0 && placement.Height() > 0);
   return true;

@@ -3,6 +3,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "local/layout.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -10,6 +13,12 @@
 namespace web_context {
 
 namespace {
+
+// The views made here and not yet forgotten, oldest first.
+std::vector<WebKitWebView*>& LiveViews() {
+  static std::vector<WebKitWebView*> views;
+  return views;
+}
 
 std::wstring Below(const std::wstring& name) {
   std::wstring data = layout::DataFolderPath();
@@ -44,6 +53,25 @@ WebKitWebContext* Shared() {
     return made;
   }();
   return context;
+}
+
+WebKitWebView* NewView(WebKitUserContentManager* content) {
+  std::vector<WebKitWebView*>& views = LiveViews();
+  // A related view takes its context from the view it is related to.
+  GObject* made = views.empty()
+                      ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Shared(), "user-content-manager",
+                                              content, nullptr))
+                      : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views.back(),
+                                              "user-content-manager", content, nullptr));
+  if (!made) return nullptr;
+  auto* view = WEBKIT_WEB_VIEW(made);
+  views.push_back(view);
+  return view;
+}
+
+void ForgetView(WebKitWebView* view) {
+  std::vector<WebKitWebView*>& views = LiveViews();
+  views.erase(std::remove(views.begin(), views.end(), view), views.end());
 }
 
 }  // namespace web_context

@@ -5,6 +5,8 @@
 #include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
 
 namespace web_context {
 
@@ -20,5 +22,11 @@ constexpr char kScriptWorld[] = "vorlund";
 
 // Made on first use (on the user-interface thread) and kept until the process ends.
 WebKitWebContext* Shared();
+
+// A new web view of the shared context: it shares the web process of a view that is still alive
+// (the game page opens while the login form still exists), so no second process has to start.
+WebKitWebView* NewView(WebKitUserContentManager* content);
+// The view is going away: it can no longer lend its process to a new one.
+void ForgetView(WebKitWebView* view);
 
 }  // namespace web_context
