@@ -113,22 +113,23 @@ median() {  # the median of the numbers on standard input, "-" when there are no
   sort -g | awk '$1 != "-" { v[n++] = $1 } END { if (!n) print "-"; else print (n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) }'
 }
 
-# series LABEL COMMAND...: a warm-up road, then RUNS roads of one program, one line each, then
-# their medians.
-series() {
-  local label=$1
-  shift
-  : >"$work/$label.txt"
-  [ "$(road "$label" 0 "$@")" = "-" ] && return 1
-  for run in $(seq "$runs"); do
-    local line
-    line=$(road "$label" "$run" "$@")
-    [ "$line" = "-" ] && return 1
-    echo "$line" >>"$work/$label.txt"
-    read -r a b c d e f g <<<"$line"
-    printf '  %-12s run %d  %6s s  %6s s   %7s / %7s KiB   %7s / %7s KiB   %s\n' "$label" "$run" "$a" "$b" "$c" "$d" "$e" "$f" "$g"
-  done
-  local m=()
+# one LABEL RUN COMMAND...: one road of one program; prints its line and keeps it for the
+# medians. False when the login page never showed.
+one() {
+  local label=$1 run=$2
+  shift 2
+  local line
+  line=$(road "$label" "$run" "$@")
+  [ "$line" = "-" ] && return 1
+  [ "$run" = 0 ] && return 0  # the warm-up road is not counted
+  echo "$line" >>"$work/$label.txt"
+  read -r a b c d e f g <<<"$line"
+  printf '  %-12s run %d  %6s s  %6s s   %7s / %7s KiB   %7s / %7s KiB   %s\n' "$label" "$run" "$a" "$b" "$c" "$d" "$e" "$f" "$g"
+}
+
+# medians LABEL: the medians of a program's counted roads.
+medians() {
+  local label=$1 m=()
   for column in 1 2 3 4 5 6; do m+=("$(awk -v c=$column '{ print $c }' "$work/$label.txt" | median)"); done
   printf '  %-12s median %6s s  %6s s   %7s / %7s KiB   %7s / %7s KiB\n' "$label" "${m[@]}"
   echo "${m[*]}" >"$work/$label.median"
@@ -136,21 +137,40 @@ series() {
 
 echo "Login road on $login_url under Xvfb 1600x900 with xcompmgr and openbox, $runs runs each"
 echo "                      start->login  login->game   login page RSS / PSS      game page RSS / PSS     processes"
-series MiniBrowser "$minibrowser" "$login_url"
+: >"$work/MiniBrowser.txt"
+: >"$work/launcher.txt"
 
 # ---- the launcher, measured the same way once it shows its windows ----
 # It starts as the desktop shortcut starts it (argument "1"); the same road, colours and memory
 # probes. Until build/linux/vorlund exists and shows the login page, no figure is printed for it.
+# The two programs take turns, road by road, so that both meet the machine in the same state
+# (other work on it comes and goes); each has one uncounted warm-up road first.
+ours=true
 if [ ! -x "$launcher" ]; then
   echo "  launcher: not measured yet ($launcher is not built)"
-elif ! series launcher "$launcher" 1; then
+  ours=false
+fi
+one MiniBrowser 0 "$minibrowser" "$login_url" || { echo "  MiniBrowser showed no login page"; exit 1; }
+if $ours && ! one launcher 0 "$launcher" 1; then
   echo "  launcher: not measured yet (it showed no login page: it ended, or took over $timeout s; its output:)"
   tail -5 "$work/launcher-0.log" 2>/dev/null | sed 's/^/    /'
-else
+  ours=false
+fi
+for run in $(seq "$runs"); do
+  one MiniBrowser "$run" "$minibrowser" "$login_url" || { echo "  MiniBrowser showed no login page"; exit 1; }
+  if $ours && ! one launcher "$run" "$launcher" 1; then
+    echo "  launcher: run $run showed no login page; its output:"
+    tail -5 "$work/launcher-$run.log" 2>/dev/null | sed 's/^/    /'
+    ours=false
+  fi
+done
+medians MiniBrowser
+if $ours; then
+  medians launcher
   read -r -a mb <"$work/MiniBrowser.median"
-  read -r -a ours <"$work/launcher.median"
-  awk -v a="${ours[0]}" -v b="${mb[0]}" -v c="${ours[1]}" -v d="${mb[1]}" -v e="${ours[4]}" -v f="${mb[4]}" \
-      -v g="${ours[5]}" -v h="${mb[5]}" 'function r(x, y) { return (x + 0 > 0 && y + 0 > 0) ? sprintf("%.2f", x / y) : "-" }
+  read -r -a la <"$work/launcher.median"
+  awk -v a="${la[0]}" -v b="${mb[0]}" -v c="${la[1]}" -v d="${mb[1]}" -v e="${la[4]}" -v f="${mb[4]}" \
+      -v g="${la[5]}" -v h="${mb[5]}" 'function r(x, y) { return (x + 0 > 0 && y + 0 > 0) ? sprintf("%.2f", x / y) : "-" }
       BEGIN { printf "  ratio launcher/MiniBrowser (medians): start->login %s, login->game %s, game page RSS %s, PSS %s\n",
               r(a, b), r(c, d), r(e, f), r(g, h) }'
 fi
