@@ -48,3 +48,26 @@ class Windows:
             time.sleep(0.1)
         return None
 
+
+
+def private_display(started, size="1600x900x24"):
+    """A display of our own as on a desktop: Xvfb with a compositor (xcompmgr) and a window manager
+    (openbox, which gives the focused window the keyboard). Sets DISPLAY; the processes go into
+    `started` for the caller to end."""
+    import os
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    started.append(xvfb)
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    os.environ["DISPLAY"] = f":{number}"
+    for command in (["xcompmgr"], ["openbox"]):
+        started.append(subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    end = time.monotonic() + 10
+    while time.monotonic() < end and "window id" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout:
+        time.sleep(0.1)

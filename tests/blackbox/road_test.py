@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""End-to-end test of the launcher's road on Linux: the real launcher against the demo site, on a
+display of its own with a compositor and a window manager. For each account of the site the test
+types account and password into the login page with xdotool and presses Enter, then checks what
+a person sees: the login window goes, the main window comes with the game page painted in it, and
+the game page was asked of the site once, at exactly the address the site sent the player to (the
+site's own request log). The site sends the player on from the top document, from a frame and
+through a server redirect; an address with the marker in capitals must not end the login.
+
+usage: road_test.py LAUNCHER LOGIN_URL VERSION_SERVICE SCREENS_DIR
+  LOGIN_URL, VERSION_SERVICE  the addresses the launcher was built with; the site listens there
+Prints one line per check, ends with 'N passed, M failed'."""
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+from PIL import ImageGrab
+
+import xsession
+from xsession import xdo
+
+HERE = pathlib.Path(__file__).resolve()
+ROOT = HERE.parents[2]
+sys.path.insert(0, str(ROOT / "tests"))
+sys.path.insert(0, str(ROOT / "tools" / "bench"))
+from checks import check, finish, wait_until  # noqa: E402
+from screen_wait import patch  # noqa: E402
+
+LAUNCHER, LOGIN_URL, SERVICE, SCREENS = sys.argv[1], sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
+SCREENS.mkdir(parents=True, exist_ok=True)
+TITLE = "Vorlund登录器"
+LOGIN_SIZE = (1114, 723)
+LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
+GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
+GAME_PATH = "/game/3422/play_gamecode"
+SERVER = "2"                    # the server the login page offers first
+
+# account, how the site sends the player on, the address it sends him to
+ROADS = [
+    ("demo", "top document", f"{GAME_PATH}?server={SERVER}&via=top"),
+    ("demo_frame", "frame", f"{GAME_PATH}?server={SERVER}&via=frame"),
+    ("demo_302", "server redirect", f"{GAME_PATH}?server={SERVER}&via=redirect"),
+]
+CASE_ACCOUNT, CASE_PATH = "demo_case", f"/game/3422/PLAY_GAMECODE?server={SERVER}&via=top"
+
+started = []   # helper processes, ended at the end whatever happens
+
+
+def port_of(url):
+    return urllib.parse.urlsplit(url).port
+
+
+class Site:
+    """The demo site on the launcher's addresses, in the foreground so its request log is ours."""
+
+    def __init__(self, folder):
+        self.log = folder / "site.log"
+        self.file = open(self.log, "w")
+        self.proc = subprocess.Popen(
+            [sys.executable, str(ROOT / "tools" / "demo-site" / "server.py"), "--site-port", str(port_of(LOGIN_URL)),
+             "--version-port-linux", str(port_of(SERVICE)), "--version-port-windows", "0"],
+            stdout=subprocess.PIPE, stderr=self.file, text=True)
+        started.append(self.proc)
+        line = self.proc.stdout.readline()
+        if not line.startswith("demo site on"):
+            self.proc.wait(timeout=5)
+            print(f"the demo site could not listen on the launcher's ports: {self.log.read_text()[-400:]}")
+            sys.exit(1)
+
+    def asked(self, path):
+        """How often the site was asked for exactly `path` with GET."""
+        return len(re.findall(r'"GET ' + re.escape(path) + r' HTTP', self.log.read_text(errors="replace")))
+
+
+class Launcher:
+    """One start of the launcher as the desktop shortcut starts it, with a home of its own."""
+
+    def __init__(self, folder, name):
+        self.home = folder / name
+        for sub in ("data", "config", "cache", "etc"):
+            (self.home / sub).mkdir(parents=True)
+        self.out = open(SCREENS / f"road-{name}.txt", "w")
+        env = dict(os.environ, HOME=str(self.home), XDG_DATA_HOME=str(self.home / "data"),
+                   XDG_CONFIG_HOME=str(self.home / "config"), XDG_CACHE_HOME=str(self.home / "cache"),
+                   XDG_CONFIG_DIRS=str(self.home / "etc"))
+        self.proc = subprocess.Popen([LAUNCHER, "1"], stdout=self.out, stderr=subprocess.STDOUT, env=env)
+        started.append(self.proc)
+
+    def windows(self):
+        """(id, x, y, width, height) of the launcher's visible top-level windows titled as it."""
+        found = []
+        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+            try:
+                g = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+                found.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
+            except (KeyError, ValueError):
+                continue  # gone meanwhile
+        return found
+
+    def login_window(self):
+        return [w for w in self.windows() if w[3:] == LOGIN_SIZE]
+
+    def main_window(self):
+        return [w for w in self.windows() if w[3:] != LOGIN_SIZE]
+
+    def stop(self):
+        """Ends the launcher and its web processes."""
+        children = subprocess.run(["pgrep", "-P", str(self.proc.pid)], capture_output=True, text=True).stdout.split()
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        for pid in children:
+            try:
+                os.kill(int(pid), 15)
+            except OSError:
+                pass
+        self.out.close()
+
+
+def colour_patch(colour, least, box=None):
+    """The centre of a patch of `colour` on screen (inside `box` when given), or None."""
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"])
+    if box:
+        shot = shot.crop(box)
+    where = patch(shot, colour, least)
+    if where and box:
+        where = (where[0] + box[0], where[1] + box[1])
+    return where
+
+
+def type_login(account):
+    """Types into the login page as a person does: a click into the account field (106 pixels above
+    the login button), the account, Tab, the password, Enter. False when the page never showed."""
+    if not wait_until(lambda: colour_patch(LOGIN_BUTTON, 3000) is not None, 90):
+        return False
+    button = colour_patch(LOGIN_BUTTON, 3000)
+    time.sleep(0.5)  # the page's own script puts the caret into the account field
+    xdo("mousemove", button[0], button[1] - 106)
+    xdo("click", 1)
+    time.sleep(0.3)
+    xdo("type", "--delay", 40, account)
+    xdo("key", "Tab")
+    xdo("type", "--delay", 40, "demo")
+    xdo("key", "Return")
+    return True
+
+
+def road(folder, site, account, way, address):
+    launcher = Launcher(folder, account)
+    try:
+        typed = type_login(account)
+        check(typed, f"{way}: the login page shows in the login window", launcher.out.name)
+        if not typed:
+            return
+        came = wait_until(lambda: launcher.main_window() and not launcher.login_window(), 60)
+        main = launcher.main_window()
+        check(came and len(main) == 1, f"{way}: the login window goes and the main window comes",
+              launcher.windows())
+        if not main:
+            return
+        _, x, y, w, h = main[0]
+        below_band = (x, y + 30, x + w, y + h)
+        shown = wait_until(lambda: colour_patch(GAME_BOARD, 20000, below_band) is not None, 60)
+        xsession.shot(SCREENS / f"road-{account}.png")
+        check(shown, f"{way}: the game page is painted in the main window below its band")
+        check(site.asked(address) == 1, f"{way}: the game page was asked once, at exactly {address}",
+              site.asked(address))
+    finally:
+        launcher.stop()
+
+
+def letter_case(folder, site):
+    """The marker in capitals is not the game address: the login form goes there itself and the
+    login window stays."""
+    launcher = Launcher(folder, CASE_ACCOUNT)
+    try:
+        typed = type_login(CASE_ACCOUNT)
+        check(typed, "capitals: the login page shows in the login window")
+        if not typed:
+            return
+        reached = wait_until(lambda: site.asked(CASE_PATH) == 1, 30)
+        time.sleep(2)  # time enough for a login that wrongly ended
+        xsession.shot(SCREENS / f"road-{CASE_ACCOUNT}.png")
+        check(reached and launcher.proc.poll() is None and len(launcher.login_window()) == 1
+              and not launcher.main_window(),
+              "capitals: the login form itself opens that address and the login window stays, without a main window",
+              (reached, launcher.windows()))
+    finally:
+        launcher.stop()
+
+
+def main():
+    if shutil.which("xdotool") is None or shutil.which("Xvfb") is None:
+        print("xdotool or Xvfb missing: skipped")
+        sys.exit(77)
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-road-", dir="/var/tmp"))
+    try:
+        xsession.private_display(started)
+        site = Site(folder)
+        for account, way, address in ROADS:
+            road(folder, site, account, way, address)
+        letter_case(folder, site)
+    finally:
+        for proc in reversed(started):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        shutil.rmtree(folder, ignore_errors=True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
