@@ -145,7 +145,7 @@ bool CWebBrowserBase::Activate() {
   gtk_layout_put(GTK_LAYOUT(surface), view, placement.left, placement.top);
   g_signal_connect(surface, "destroy", G_CALLBACK(&WebBrowserNative::OnHostDestroyed), native_.get());
   gtk_widget_set_size_request(view, placement.Width(), placement.Height());
-  gtk_widget_set_visible(view, placement.Width() > 0 && placement.Height() > 0);
+  SetPlacement(placement);
   return true;
 }
 
@@ -156,7 +156,9 @@ bool CWebBrowserBase::Navigate(const std::wstring& address) {
   return true;
 }
 
-// A widget cannot be sized to nothing: an empty rectangle hides the view instead.
+// A widget cannot be sized to nothing: an empty rectangle makes the view see-through and deaf to
+// input where it is. It still draws, so a page that loads meanwhile shows at once when the view
+// is placed again.
 bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
   GtkWidget* view = native_->view ? GTK_WIDGET(native_->view) : nullptr;
   if (active && view) {
@@ -167,7 +169,9 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
       gtk_layout_move(GTK_LAYOUT(surface), view, rect.left, rect.top);
       gtk_widget_set_size_request(view, rect.Width(), rect.Height());
     }
-    gtk_widget_set_visible(view, shown);
+    gtk_widget_set_opacity(view, shown ? 1.0 : 0.0);
+    gtk_widget_set_sensitive(view, shown);
+    gtk_widget_set_visible(view, TRUE);
   }
   placement = rect;
   return true;
