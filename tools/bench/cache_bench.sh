@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Benchmark: emptying a cache tree of small files with the launcher's folder walk (CleanFolder,
 # through tools/bench/clean_folder, its diagnostic lines going to a file as the launcher's
-# standard error would) beside `rm -r` of an identical tree, in the same run, twice in swapped
-# order; then, unless --no-gui, the launcher itself cleaning such a tree from its button under
+# standard error would) beside `rm -r` of an identical tree, in the same run, three rounds in
+# alternating order (the best of each, as other work on the machine only adds time); then, unless --no-gui, the launcher itself cleaning such a tree from its button under
 # Xvfb, with how long the overlay stayed and how often its spinner was seen to turn meanwhile.
+# The trees lie in $VORLUND_BENCH_TMP (default /var/tmp, the disk; /dev/shm compares the walks
+# without the disk's own time).
 # usage: tools/bench/cache_bench.sh [BUILD_DIR] [FILES] [--no-gui]     (Linux edition)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build/linux}
 files=${2:-100000}
 gui=${3:-}
-work=$(mktemp -d /var/tmp/vorlund-cache-bench.XXXXXX)
+work=$(mktemp -d "${VORLUND_BENCH_TMP:-/var/tmp}/vorlund-cache-bench.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 make_tree() {  # $1: folder; files of 100 bytes in folders of 1000, as a cache keeps them
@@ -36,12 +38,12 @@ seconds() {  # runs the command, prints its wall time in seconds
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }
 
-ours_total=0 rm_total=0
-printf 'Emptying a tree of %d files of 100 bytes in %d folders\n' "$files" $(((files + 999) / 1000))
-for round in 1 2; do
+ours_best=1e9 rm_best=1e9
+printf 'Emptying a tree of %d files of 100 bytes in %d folders, in %s\n' "$files" $(((files + 999) / 1000)) "$work"
+for round in 1 2 3; do
   make_tree "$work/ours"
   make_tree "$work/theirs"
-  if [ "$round" = 1 ]; then
+  if [ "$round" != 2 ]; then
     ours=$(seconds "$build/tools/bench/clean_folder" "$work/ours" 2>"$work/lines.txt")
     theirs=$(seconds rm -r "$work/theirs")
   else
@@ -51,11 +53,12 @@ for round in 1 2; do
   left=$(find "$work/ours" -mindepth 1 | wc -l)
   printf '  round %d: CleanFolder %6.3f s (%d diagnostic lines, %d entries left)   rm -r %6.3f s\n' \
     "$round" "$ours" "$(wc -l <"$work/lines.txt")" "$left" "$theirs"
-  ours_total=$(awk -v a="$ours_total" -v b="$ours" 'BEGIN { print a + b }')
-  rm_total=$(awk -v a="$rm_total" -v b="$theirs" 'BEGIN { print a + b }')
+  ours_best=$(awk -v a="$ours_best" -v b="$ours" 'BEGIN { print (b < a ? b : a) }')
+  rm_best=$(awk -v a="$rm_best" -v b="$theirs" 'BEGIN { print (b < a ? b : a) }')
   rm -rf "$work/ours" "$work/theirs"
 done
-awk -v a="$ours_total" -v b="$rm_total" 'BEGIN { printf "  ratio CleanFolder / rm -r over both rounds: %.2f\n", a / b }'
+awk -v a="$ours_best" -v b="$rm_best" \
+  'BEGIN { printf "  best: CleanFolder %.3f s, rm -r %.3f s, ratio CleanFolder / rm -r %.2f\n", a, b, a / b }'
 
 if [ "$gui" != "--no-gui" ]; then
   port=$(sed -n 's/^VORLUND_MARKED_PORT:STRING=//p' "$build/CMakeCache.txt")
