@@ -2,7 +2,8 @@
 # Benchmark: emptying a cache tree of small files with the launcher's folder walk (CleanFolder,
 # through tools/bench/clean_folder, its diagnostic lines going to a file as the launcher's
 # standard error would) beside `rm -r` of an identical tree, in the same run, three rounds in
-# alternating order (the best of each, as other work on the machine only adds time); then, unless --no-gui, the launcher itself cleaning such a tree from its button under
+# alternating order (the best of each, and the sums: other work on a shared machine only adds
+# time, unevenly); then, unless --no-gui, the launcher itself cleaning such a tree from its button under
 # Xvfb, with how long the overlay stayed and how often its spinner was seen to turn meanwhile.
 # The trees lie in $VORLUND_BENCH_TMP (default /var/tmp, the disk; /dev/shm compares the walks
 # without the disk's own time).
@@ -38,7 +39,7 @@ seconds() {  # runs the command, prints its wall time in seconds
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }
 
-ours_best=1e9 rm_best=1e9
+ours_best=1e9 rm_best=1e9 ours_sum=0 rm_sum=0
 printf 'Emptying a tree of %d files of 100 bytes in %d folders, in %s\n' "$files" $(((files + 999) / 1000)) "$work"
 for round in 1 2 3; do
   make_tree "$work/ours"
@@ -53,12 +54,16 @@ for round in 1 2 3; do
   left=$(find "$work/ours" -mindepth 1 | wc -l)
   printf '  round %d: CleanFolder %6.3f s (%d diagnostic lines, %d entries left)   rm -r %6.3f s\n' \
     "$round" "$ours" "$(wc -l <"$work/lines.txt")" "$left" "$theirs"
+  ours_sum=$(awk -v a="$ours_sum" -v b="$ours" 'BEGIN { print a + b }')
+  rm_sum=$(awk -v a="$rm_sum" -v b="$theirs" 'BEGIN { print a + b }')
   ours_best=$(awk -v a="$ours_best" -v b="$ours" 'BEGIN { print (b < a ? b : a) }')
   rm_best=$(awk -v a="$rm_best" -v b="$theirs" 'BEGIN { print (b < a ? b : a) }')
   rm -rf "$work/ours" "$work/theirs"
 done
 awk -v a="$ours_best" -v b="$rm_best" \
   'BEGIN { printf "  best: CleanFolder %.3f s, rm -r %.3f s, ratio CleanFolder / rm -r %.2f\n", a, b, a / b }'
+awk -v a="$ours_sum" -v b="$rm_sum" \
+  'BEGIN { printf "  all rounds: CleanFolder %.3f s, rm -r %.3f s, ratio CleanFolder / rm -r %.2f\n", a, b, a / b }'
 
 if [ "$gui" != "--no-gui" ]; then
   port=$(sed -n 's/^VORLUND_MARKED_PORT:STRING=//p' "$build/CMakeCache.txt")
