@@ -24,6 +24,9 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmTimer, OnTimer)
   ON_MESSAGE(ui::kWmSize, OnSize)
   ON_MESSAGE(ui::kWmActivate, OnActivate)
+  // Cache cleaning.
+  ON_BN_CLICKED(kClearCacheButton, StartCacheCleaning)
+  ON_COMMAND(kCacheCleaningDone, OnCacheCleaningDone)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}

@@ -113,4 +113,11 @@ class CRazudi_KtDlg : public ui::CDialog {
   skin::ImagePtr bandMiddle;
   skin::ImagePtr bandRight;
   bool minimized = false;
+
+  // Cache cleaning (cache_cleaning.cpp): button 1030 and the tray's command start it; command
+  // 10002 from the worker takes the overlay away.
+  static constexpr unsigned kCacheCleaningDone = 10002;
+  void StartCacheCleaning();
+  static unsigned CacheCleaningThread(void* param);
+  void OnCacheCleaningDone();
 };
