@@ -30,7 +30,7 @@ log="$work/home/data/telvo_0/telvo_0/res/update.log"
 measure() {  # appends "<label> <wall s> <cpu s> <peak KiB>" to the results
   local label=$1
   shift
-  { /usr/bin/time -f "$label %e %U %S %M" "$@" >/dev/null; } 2>&1 | tail -1 |
+  { /usr/bin/time -f "$label %e %U %S %M" "$@" >"$work/out"; } 2>&1 | tail -1 |
     awk '{ printf "%s %s %.2f %s\n", $1, $2, $3 + $4, $5 }' >>"$work/results"
 }
 as_updater() { HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$@"; }
@@ -38,6 +38,9 @@ as_updater() { HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$@"; }
 for ((run = 1; run <= runs; run++)); do
   rm -f "$log"
   as_updater measure updater "$build/tools/bench/download_update" "$url"
+  # The digest runs on a thread of its own: the busier of the two threads bounds the time on a
+  # machine with a core to spare.
+  awk '/^processor time/ { gsub(",", ""); print "threads", $5, $9 }' "$work/out" >>"$work/results"
   cmp -s "$ours_file" "$work/files/big.bin" || { echo "the updater's download differs from the file served"; exit 1; }
   logged=$(iconv -f UTF-16LE -t UTF-8 "$log" | sed -n 's/.*Finish download,file md5=\([0-9a-f]*\).*/\1/p')
   digest=$("$build/tools/bench/md5file" "$ours_file" | cut -d' ' -f1)
@@ -54,8 +57,11 @@ measure curl-idle curl -s "http://127.0.0.1:1/none" || true
 
 python3 - "$work/results" "$size" "$runs" <<'EOF'
 import statistics, sys
-rows = {}
+rows, threads = {}, []
 for line in open(sys.argv[1]):
+    if line.startswith("threads "):
+        threads.append(tuple(float(x) for x in line.split()[1:]))
+        continue
     label, wall, cpu, peak = line.split()
     rows.setdefault(label, []).append((float(wall), float(cpu), int(peak)))
 size, runs = int(sys.argv[2]), int(sys.argv[3])
@@ -71,8 +77,13 @@ for label, name in names.items():
 for label, name in (("updater-idle", "download path"), ("launcher-libs-idle", "launcher's libraries"),
                     ("curl-idle", "curl")):
     print(f"  {name + ' with no download:':44} {med[label][2]:8.0f} KiB peak")
+caller = statistics.median(t[0] for t in threads)
+digest = statistics.median(t[1] for t in threads)
+print(f"  updater's processor time by thread: calling thread {caller:.2f} s (network and file), "
+      f"digest thread {digest:.2f} s; curl's one thread {med['curl'][1]:.2f} s")
 u, c = med["updater"], med["curl"]
 print(f"  median ratio updater/curl: time {u[0] / c[0]:.2f}, processor time {u[1] / c[1]:.2f}, "
       f"peak memory {u[2] / c[2]:.2f} (download path; with the launcher's libraries "
       f"{med['launcher-libs'][2] / c[2]:.2f})")
+print(f"  busier updater thread against curl's processor time: {max(caller, digest) / c[1]:.2f}")
 EOF
