@@ -137,6 +137,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     while (filled < room) {
       long n = request->Read(piece + filled, static_cast<unsigned long>(room - filled), error);
       if (n < 0) {
+        if (filled > 0) body.Commit(filled);  // the bytes read before the break go to the file too
         LogException(error.message);
         return;
       }
