@@ -22,6 +22,8 @@ packages=(
   dpkg-dev
   # fuzz targets: clang with libFuzzer and the sanitizers' run time
   clang libclang-rt-14-dev
+  # the download's MD5 on the Linux edition: OpenSSL's libcrypto (libcurl loads it anyway)
+  libssl-dev
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// HTTP on Linux: libcurl's multi interface on the caller's thread; Read pulls the body at its own
-// pace through a small bounded buffer, so memory stays flat.
+// HTTP on Linux: libcurl's multi interface on the caller's thread; Read has curl copy the body
+// straight into the caller's buffer, and only what does not fit waits in a small bounded one.
 #include "platform/http.h"
 
 #include <curl/curl.h>
@@ -15,10 +15,11 @@ namespace http {
 
 namespace {
 
-// Bytes held between the transfer and Read: curl pauses while this much waits to be read.
+// Body bytes that come before the first Read are held up to this much; then curl pauses.
 constexpr std::size_t kBufferLimit = 256 * 1024;
-// What curl receives at a time.
-constexpr long kCurlBuffer = 256 * 1024;
+// What curl receives at a time: well below the caller's buffer, so that a Read's last piece,
+// the one that spills over, is small.
+constexpr long kCurlBuffer = 64 * 1024;
 constexpr int kMaxRedirects = 10;
 
 void GlobalInit() {
@@ -27,8 +28,8 @@ void GlobalInit() {
 }
 
 // One GET, without following redirections (Open decides about those). The transfer runs on the
-// caller's thread: Read drives curl until bytes are there, and curl holds back the body while
-// the bytes not yet read fill the buffer, so memory stays flat.
+// caller's thread: Read drives curl until bytes are there, and curl pauses once the caller's
+// buffer is full, so memory stays flat.
 class CurlTransfer : public Request {
  public:
   CurlTransfer() : easy_(curl_easy_init()), multi_(curl_multi_init()) { errorText_[0] = '\0'; }
@@ -80,30 +81,26 @@ class CurlTransfer : public Request {
   const std::string& Location() const { return location_; }
 
   long Read(void* buffer, unsigned long size, Error& error) override {
-    while (offset_ == pending_.size() && !finished_) {
+    if (offset_ < pending_.size()) return TakePending(buffer, size);
+    // curl's callback copies straight into the caller's buffer while this runs.
+    target_ = static_cast<char*>(buffer);
+    targetSize_ = size;
+    targetFilled_ = 0;
+    while (targetFilled_ == 0 && !finished_) {
       if (paused_) {  // everything held is read: let curl go on
         paused_ = false;
         curl_easy_pause(easy_, CURLPAUSE_CONT);
-        if (offset_ < pending_.size()) break;
+        if (targetFilled_ > 0) break;
       }
       Perform();
-      if (offset_ == pending_.size() && !finished_) Wait();
+      if (targetFilled_ == 0 && !finished_) Wait();
     }
-    std::size_t available = pending_.size() - offset_;
-    if (available == 0) {
-      // A body cut short ends like a complete one: the caller compares the lengths.
-      if (result_ == CURLE_OK || result_ == CURLE_PARTIAL_FILE) return 0;
-      error.message = Message();
-      return -1;
-    }
-    std::size_t n = available < size ? available : size;
-    std::memcpy(buffer, pending_.data() + offset_, n);
-    offset_ += n;
-    if (offset_ == pending_.size()) {
-      pending_.clear();
-      offset_ = 0;
-    }
-    return static_cast<long>(n);
+    target_ = nullptr;
+    if (targetFilled_ > 0) return static_cast<long>(targetFilled_);
+    // A body cut short ends like a complete one: the caller compares the lengths.
+    if (result_ == CURLE_OK || result_ == CURLE_PARTIAL_FILE) return 0;
+    error.message = Message();
+    return -1;
   }
 
  private:
@@ -122,6 +119,19 @@ class CurlTransfer : public Request {
       result_ = CURLE_RECV_ERROR;
       finished_ = true;
     }
+  }
+
+  // Hands out bytes that came after the caller's buffer was full.
+  long TakePending(void* buffer, unsigned long size) {
+    std::size_t available = pending_.size() - offset_;
+    std::size_t n = available < size ? available : size;
+    std::memcpy(buffer, pending_.data() + offset_, n);
+    offset_ += n;
+    if (offset_ == pending_.size()) {
+      pending_.clear();
+      offset_ = 0;
+    }
+    return static_cast<long>(n);
   }
 
   // Waits until the connection has something for curl (at most a second, then curl looks at its
@@ -159,12 +169,24 @@ class CurlTransfer : public Request {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* selfPtr) {
     auto* self = static_cast<CurlTransfer*>(selfPtr);
-    if (self->pending_.size() - self->offset_ >= kBufferLimit) {
-      self->paused_ = true;  // curl keeps these bytes and hands them again after the pause
-      return CURL_WRITEFUNC_PAUSE;
+    std::size_t n = size * count;
+    std::size_t room = self->target_ ? self->targetSize_ - self->targetFilled_ : 0;
+    if (room == 0) {
+      // Bytes that come with the headers wait for the first Read, up to a bound; once a Read's
+      // buffer is full, curl keeps the rest and hands it again after the pause.
+      if (self->target_ || self->pending_.size() - self->offset_ >= kBufferLimit) {
+        self->paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;
+      }
+      self->pending_.append(data, n);
+      return n;
     }
-    self->pending_.append(data, size * count);
-    return size * count;
+    std::size_t direct = n < room ? n : room;
+    std::memcpy(self->target_ + self->targetFilled_, data, direct);
+    self->targetFilled_ += direct;
+    // The part of a piece that did not fit waits for the next Read.
+    self->pending_.append(data + direct, n - direct);
+    return n;
   }
 
   CURL* easy_;
@@ -178,6 +200,9 @@ class CurlTransfer : public Request {
   bool finished_ = false;
   bool paused_ = false;
   CURLcode result_ = CURLE_OK;
+  char* target_ = nullptr;  // the buffer of the Read that is running
+  std::size_t targetSize_ = 0;
+  std::size_t targetFilled_ = 0;
   std::string pending_;
   std::size_t offset_ = 0;
 };

@@ -1,16 +1,16 @@
 // The updater: version check and download.
 #include "update/update_module.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "local/file_helpers.h"
 #include "local/update_log.h"
 #include "platform/files.h"
 #include "platform/http.h"
-#include "platform/md5.h"
 #include "platform/process.h"
 #include "platform/shell_folders.h"
 #include "platform/text.h"
+#include "update/body_writer.h"
 #include "update/update_run.h"
 #include "update/update_trust.h"
 #include "update/version_answer.h"
@@ -19,8 +19,6 @@ namespace {
 
 constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
-// The download moves in larger pieces: fewer calls per byte, and still flat memory.
-constexpr unsigned long kDownloadBuffer = 256 * 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
 
@@ -125,28 +123,35 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   if (!file) return;
   std::int64_t received = 0;
-  std::vector<char> buffer(kDownloadBuffer);
   // The digest is taken from the bytes as they are written, so the file is not read again.
-  Md5 md5;
+  BodyWriter body(*file);
   // The body is the announced number of bytes: anything a server sends after them is no part
   // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
   const std::int64_t wanted = announced - existing;
-  while (received < wanted) {
-    unsigned long ask = static_cast<unsigned long>(
-        wanted - received < static_cast<std::int64_t>(kDownloadBuffer) ? wanted - received
-                                                                        : kDownloadBuffer);
-    long n = request->Read(buffer.data(), ask, error);
-    if (n < 0) {
-      LogException(error.message);
-      return;
+  bool ended = false;
+  while (received < wanted && !ended) {
+    char* piece = body.Piece();
+    const std::size_t room = static_cast<std::size_t>(
+        std::min<std::int64_t>(BodyWriter::kPieceSize, wanted - received));
+    std::size_t filled = 0;
+    while (filled < room) {
+      long n = request->Read(piece + filled, static_cast<unsigned long>(room - filled), error);
+      if (n < 0) {
+        if (filled > 0) body.Commit(filled);  // the bytes read before the break go to the file too
+        LogException(error.message);
+        return;
+      }
+      if (n == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<std::size_t>(n);
     }
-    if (n == 0) break;
-    if (!file->Write(buffer.data(), static_cast<std::size_t>(n))) {
+    if (filled > 0 && !body.Commit(filled)) {
       LogException(L"cannot write " + downloadPath);
       return;
     }
-    md5.Update(buffer.data(), static_cast<std::size_t>(n));
-    received += n;
+    received += static_cast<std::int64_t>(filled);
   }
   if (!file->Close()) {
     LogException(L"cannot write " + downloadPath);
@@ -157,7 +162,10 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
   std::wstring digest;
   // Bytes that were in the file before this download are in the file's digest only.
-  if (existing != 0 || !FinishMd5Text(md5, digest)) GetFileMd5(downloadPath, digest);
+  if (!body.FinishDigest(digest) || existing != 0) {
+    digest.clear();
+    GetFileMd5(downloadPath, digest);
+  }
   WriteUpdateLog(L"Finish download,file md5=" + digest);
   std::wstring reason;
   if (!IsTrustedUpdate(downloadPath, process::ModuleFileName(), reason)) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/text.h"
@@ -49,8 +50,10 @@ struct Fetched {
   http::Error error;
 };
 
-// Reads the way the updater does: 1024 bytes a call until a read gives nothing.
-Fetched Fetch(const std::wstring& url, unsigned long connect_timeout_ms = 5000) {
+// Reads the way the updater does: 1024 bytes a call (the version answer) or larger pieces (a
+// download) until a read gives nothing.
+Fetched Fetch(const std::wstring& url, unsigned long connect_timeout_ms = 5000,
+              std::size_t read_size = 1024) {
   Fetched f;
   auto request = http::Request::Open(url, connect_timeout_ms, f.error);
   if (!request) return f;
@@ -58,13 +61,13 @@ Fetched Fetch(const std::wstring& url, unsigned long connect_timeout_ms = 5000) 
   f.status = request->StatusCode();
   f.length_text = request->ContentLengthText();
   f.length = request->ContentLength();
-  char buffer[1024];
+  std::vector<char> buffer(read_size);
   while (true) {
-    long n = request->Read(buffer, sizeof(buffer), f.error);
-    EXPECT_LE(n, 1024);
+    long n = request->Read(buffer.data(), static_cast<unsigned long>(read_size), f.error);
+    EXPECT_LE(n, static_cast<long>(read_size));
     if (n < 0) f.read_error = true;
     if (n <= 0) break;
-    f.body.append(buffer, static_cast<std::size_t>(n));
+    f.body.append(buffer.data(), static_cast<std::size_t>(n));
   }
   return f;
 }
@@ -99,21 +102,23 @@ TEST(HttpTest, AnswersOfTheService) {
       {"/s/bytes-300000", 200, "300000", 300000, Pattern(300000)},
       {"/no/such/page", 404, nullptr, 9, "not found"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    Fetched f = Fetch(Service() + text::FromUtf8(c.path));
-    ASSERT_TRUE(f.opened) << text::ToUtf8(f.error.message);
-    EXPECT_EQ(f.status, c.status);
-    if (c.length_text) {
-      EXPECT_EQ(f.length_text, c.length_text);
-    }
-    EXPECT_EQ(f.length, c.length);
-    EXPECT_FALSE(f.read_error) << text::ToUtf8(f.error.message);
-    EXPECT_GE(f.body.size(), c.body.size());
-    EXPECT_LE(f.body.size(), c.body.size() + c.extra);
-    EXPECT_TRUE(f.body.compare(0, c.body.size(), c.body) == 0);
-    if (c.extra) {
-      EXPECT_TRUE(f.body == Pattern(f.body.size()));
+  for (std::size_t read_size : {std::size_t{1024}, std::size_t{256 * 1024}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + " read " + std::to_string(read_size) + " at a time");
+      Fetched f = Fetch(Service() + text::FromUtf8(c.path), 5000, read_size);
+      ASSERT_TRUE(f.opened) << text::ToUtf8(f.error.message);
+      EXPECT_EQ(f.status, c.status);
+      if (c.length_text) {
+        EXPECT_EQ(f.length_text, c.length_text);
+      }
+      EXPECT_EQ(f.length, c.length);
+      EXPECT_FALSE(f.read_error) << text::ToUtf8(f.error.message);
+      EXPECT_GE(f.body.size(), c.body.size());
+      EXPECT_LE(f.body.size(), c.body.size() + c.extra);
+      EXPECT_TRUE(f.body.compare(0, c.body.size(), c.body) == 0);
+      if (c.extra) {
+        EXPECT_TRUE(f.body == Pattern(f.body.size()));
+      }
     }
   }
 }

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Benchmark: a 256 MiB download on loopback by the updater (body streamed to the cache folder,
-# then its MD5 taken from the file) beside `curl -o` of the same file in the same run: wall time,
-# peak memory and their ratios. Asserts nothing.
-# usage: tools/bench/download_bench.sh [BUILD_DIR] [SIZE_MIB]
+# Benchmark: a 256 MiB download on loopback by the updater (body streamed to the cache folder and
+# digested while it is written) beside `curl -o` of the same file, taking turns, RUNS times:
+# wall time, processor time and peak memory of each run, their medians and ratios. Checks that
+# the download is the file served and that the logged digest is GetFileMd5's of the file;
+# asserts nothing about speed.
+#
+# The updater's figures are those of the download path: tools/bench/download_update links only
+# the updater with its HTTP, digest and file code. The launcher's process also carries the
+# windowing libraries; download_update_launcher_libs, the same program linked with the
+# launcher's whole library set, shows that figure.
+# Needs the targets download_update, download_update_launcher_libs and md5file built.
+# usage: tools/bench/download_bench.sh [BUILD_DIR] [SIZE_MIB] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$here/build/linux}
 size=${2:-256}
+runs=${3:-3}
 work=$(mktemp -d /var/tmp/vorlund-download-bench.XXXXXX)
 trap 'python3 "$here/tools/demo-site/server.py" --stop "$work/pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$work/home/data/telvo_0/telvo_0/res"
@@ -15,25 +24,66 @@ python3 "$here/tools/demo-site/server.py" --free-ports --background --pid-file "
   --port-file "$work/ports" --files-dir "$work/files"
 port=$(awk '$1 == "version-linux" { print $2 }' "$work/ports")
 url="http://127.0.0.1:$port/files/big.bin"
-
-measure() {  # prints "<seconds> <peak KiB>"
-  { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -1
-}
-
-read -r ours_s ours_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "$url")
 ours_file="$work/home/data/cache/ktrwmtmp.exe"
-read -r curl_s curl_kib < <(measure curl -s -o "$work/curl.bin" "$url")
-read -r sum_s sum_kib < <(measure md5sum "$work/curl.bin")
-cmp -s "$ours_file" "$work/files/big.bin" || { echo "the updater's download differs from the file served"; exit 1; }
-# The updater's process before any byte moves (a refused connection; it removes the download):
-# its libraries alone.
-read -r _ base_kib < <(HOME="$work/home" XDG_DATA_HOME="$work/home/data" measure "$build/tools/bench/download_update" "http://127.0.0.1:1/none")
-printf 'Download of %d MiB from 127.0.0.1\n' "$size"
-printf '  updater (download + digest): %6.2f s  %8d KiB peak  %7.1f MiB/s\n' "$ours_s" "$ours_kib" \
-  "$(awk -v s="$ours_s" -v n="$size" 'BEGIN { print (s > 0 ? n / s : 0) }')"
-printf '  curl -o (download only):     %6.2f s  %8d KiB peak  %7.1f MiB/s\n' "$curl_s" "$curl_kib" \
-  "$(awk -v s="$curl_s" -v n="$size" 'BEGIN { print (s > 0 ? n / s : 0) }')"
-printf '  md5sum of that file:         %6.2f s  %8d KiB peak\n' "$sum_s" "$sum_kib"
-printf '  updater with no download:              %8d KiB peak (so the download adds %d KiB)\n' "$base_kib" "$((ours_kib - base_kib))"
-awk -v a="$ours_s" -v b="$curl_s" -v c="$ours_kib" -v d="$curl_kib" -v m="$sum_s" \
-  'BEGIN { printf "  ratio updater/curl: time %.2f (%.2f against curl + md5sum), peak memory %.2f\n", a / b, a / (b + m), c / d }'
+log="$work/home/data/telvo_0/telvo_0/res/update.log"
+
+measure() {  # appends "<label> <wall s> <cpu s> <peak KiB>" to the results
+  local label=$1
+  shift
+  { /usr/bin/time -f "$label %e %U %S %M" "$@" >"$work/out"; } 2>&1 | tail -1 |
+    awk '{ printf "%s %s %.2f %s\n", $1, $2, $3 + $4, $5 }' >>"$work/results"
+}
+as_updater() { HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$@"; }
+
+for ((run = 1; run <= runs; run++)); do
+  rm -f "$log"
+  as_updater measure updater "$build/tools/bench/download_update" "$url"
+  # The digest runs on a thread of its own: the busier of the two threads bounds the time on a
+  # machine with a core to spare.
+  awk '/^processor time/ { gsub(",", ""); print "threads", $5, $9 }' "$work/out" >>"$work/results"
+  cmp -s "$ours_file" "$work/files/big.bin" || { echo "the updater's download differs from the file served"; exit 1; }
+  logged=$(iconv -f UTF-16LE -t UTF-8 "$log" | sed -n 's/.*Finish download,file md5=\([0-9a-f]*\).*/\1/p')
+  digest=$("$build/tools/bench/md5file" "$ours_file" | cut -d' ' -f1)
+  [ -n "$logged" ] && [ "$logged" = "$digest" ] || { echo "logged digest '$logged' is not the file's $digest"; exit 1; }
+  measure curl curl -s -o "$work/curl.bin" "$url"
+done
+as_updater measure launcher-libs "$build/tools/bench/download_update_launcher_libs" "$url"
+measure md5sum md5sum "$work/curl.bin"
+# The processes before any byte moves (a refused connection; the updater removes its download):
+# their libraries alone.
+as_updater measure updater-idle "$build/tools/bench/download_update" "http://127.0.0.1:1/none"
+as_updater measure launcher-libs-idle "$build/tools/bench/download_update_launcher_libs" "http://127.0.0.1:1/none"
+measure curl-idle curl -s "http://127.0.0.1:1/none" || true
+
+python3 - "$work/results" "$size" "$runs" <<'EOF'
+import statistics, sys
+rows, threads = {}, []
+for line in open(sys.argv[1]):
+    if line.startswith("threads "):
+        threads.append(tuple(float(x) for x in line.split()[1:]))
+        continue
+    label, wall, cpu, peak = line.split()
+    rows.setdefault(label, []).append((float(wall), float(cpu), int(peak)))
+size, runs = int(sys.argv[2]), int(sys.argv[3])
+med = {k: tuple(statistics.median(r[i] for r in v) for i in range(3)) for k, v in rows.items()}
+print(f"Download of {size} MiB from 127.0.0.1, {runs} runs taking turns (wall s / processor s / peak KiB)")
+for label in ("updater", "curl"):
+    print(f"  {label:8} runs: " + ", ".join(f"{w:.2f}/{c:.2f}/{p}" for w, c, p in rows[label]))
+names = {"updater": "updater, download path (download + digest)", "curl": "curl -o (download only)",
+         "launcher-libs": "updater with the launcher's libraries", "md5sum": "md5sum of that file"}
+for label, name in names.items():
+    w, c, p = med[label]
+    print(f"  {name:44} {w:6.2f} s  {c:5.2f} s cpu  {p:8.0f} KiB peak  {size / w if w else 0:7.1f} MiB/s")
+for label, name in (("updater-idle", "download path"), ("launcher-libs-idle", "launcher's libraries"),
+                    ("curl-idle", "curl")):
+    print(f"  {name + ' with no download:':44} {med[label][2]:8.0f} KiB peak")
+caller = statistics.median(t[0] for t in threads)
+digest = statistics.median(t[1] for t in threads)
+print(f"  updater's processor time by thread: calling thread {caller:.2f} s (network and file), "
+      f"digest thread {digest:.2f} s; curl's one thread {med['curl'][1]:.2f} s")
+u, c = med["updater"], med["curl"]
+print(f"  median ratio updater/curl: time {u[0] / c[0]:.2f}, processor time {u[1] / c[1]:.2f}, "
+      f"peak memory {u[2] / c[2]:.2f} (download path; with the launcher's libraries "
+      f"{med['launcher-libs'][2] / c[2]:.2f})")
+print(f"  busier updater thread against curl's processor time: {max(caller, digest) / c[1]:.2f}")
+EOF

@@ -176,9 +176,9 @@ def version_handler(edition):
 
         def send_file(self, path):
             self.start(200, path.stat().st_size)
+            # The kernel moves the bytes (sendfile); over TLS Python falls back to plain sends.
             with open(path, "rb") as f:
-                while chunk := f.read(65536):
-                    self.wfile.write(chunk)
+                self.connection.sendfile(f)
 
         def log_message(self, fmt, *args):
             sys.stderr.write(f"version service ({edition}): " + (fmt % args) + "\n")
