@@ -8,6 +8,7 @@
 #include "skin/menban_dlg.h"
 #include "skin/png_resource.h"
 #include "ui/window_text.h"
+#include "ui/hotkey.h"
 
 BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmPaint, OnPaint)
@@ -24,6 +25,10 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmTimer, OnTimer)
   ON_MESSAGE(ui::kWmSize, OnSize)
   ON_MESSAGE(ui::kWmActivate, OnActivate)
+  // Tray icon, tray menu, accelerator and hotkeys.
+  ON_MESSAGE(kWmTrayNotify, OnTrayNotify)
+  ON_MESSAGE(ui::kWmCommand, OnTrayCommand)
+  ON_MESSAGE(ui::kWmHotKey, OnHotKey)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
@@ -46,6 +51,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
 
   gameUrl = RunLogin();
   // The tray icon is added here by the tray's own code.
+  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE));
 
   SetupButtons();
   bandLeft = LoadPngResource(203);
@@ -66,6 +72,8 @@ bool CRazudi_KtDlg::OnInitDialog() {
   overlay = std::make_unique<CMenbanDlg>();
   if (overlay->Create(CMenbanDlg::kTemplateId, this)) overlay->ShowWindow(ui::kSwHide);
   // The accelerator table and the global hotkeys are set up here by their own code.
+  accelerators = ui::LoadAccelerators(303);
+  RegisterHotkeys();
   DestroyLogin();
   return true;
 }
@@ -74,5 +82,6 @@ void CRazudi_KtDlg::ConfirmClose() {
   CCustomMessageBox box;
   box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
   if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  trayIcon.Remove();
   EndDialog(0);
 }

@@ -7,6 +7,8 @@
 
 #include "skin/picture.h"
 #include "skin/touch_button.h"
+#include "mainwnd/tray_icon.h"
+#include "ui/menu.h"
 #include "ui/dialog.h"
 #include "ui/window_state.h"
 
@@ -113,4 +115,21 @@ class CRazudi_KtDlg : public ui::CDialog {
   skin::ImagePtr bandMiddle;
   skin::ImagePtr bandRight;
   bool minimized = false;
+
+  // Tray icon, tray menu, accelerator table and global hotkeys (tray_handlers.cpp, hotkeys.cpp).
+  static constexpr int kRefreshHotkey = 1;
+  static constexpr int kBossHotkey = 2;
+  static constexpr int kFullScreenHotkey = 3;
+  CTrayIcon trayIcon;
+  ui::AcceleratorHandle accelerators = nullptr;
+  void RegisterHotkeys();
+
+ protected:
+  bool OnTrayNotify(ui::Message& m);
+  bool OnTrayCommand(ui::Message& m);
+  bool OnHotKey(ui::Message& m);
+
+ private:
+  void ShowTrayMenu();
+  void OnBossHotkey();
 };

@@ -48,3 +48,48 @@ class Windows:
             time.sleep(0.1)
         return None
 
+
+
+def start_desktop(helpers, panel=40, window_manager=True):
+    """A display of the test's own, 1600 x 900, with a compositor, a window manager (openbox) and
+    a panel at the bottom that is also the system tray (trayer, icons in the middle); DISPLAY is set to it and the
+    processes are added to `helpers`. Returns once the panel has taken its place."""
+    import os
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = os.fdopen(read).readline().strip()
+    helpers.append(xvfb)
+    os.environ["DISPLAY"] = f":{number}"
+    for command in (["xcompmgr"], ["openbox"]) if window_manager else (["xcompmgr"],):
+        helpers.append(subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    time.sleep(0.5)
+    helpers.append(subprocess.Popen(["trayer", "--edge", "bottom", "--height", str(panel), "--widthtype", "request",
+                                     "--SetDockType", "true", "--SetPartialStrut", "true",
+                                     "--align", "center", "--transparent", "false", "--tint", "0x405060"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    end = time.monotonic() + 10
+    while time.monotonic() < end and not xdo("search", "--classname", "^panel$").split():
+        time.sleep(0.1)
+
+
+def geometry(wid):
+    """A window's (x, y, width, height), as xdotool gives it (right for top-level windows)."""
+    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def viewable(wid):
+    return "IsViewable" in subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True,
+                                          timeout=20).stdout
+
+
+def end_process(proc, timeout):
+    """Waits for the process to end, killing it after `timeout` seconds; its exit code."""
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return proc.returncode

@@ -7,6 +7,7 @@
 //   taskbar minimize TITLE      the task bar's minimise: WM_SYSCOMMAND SC_MINIMIZE
 //   taskbar close TITLE         the task bar's close: WM_SYSCOMMAND SC_CLOSE
 //   taskbar command TITLE ID    WM_COMMAND ID, as a dialog's own buttons send it
+//   taskbar foreground TITLE    prints "yes" when the window is the foreground window, else "no"
 //   taskbar state TITLE         prints "zoomed Z iconic I visible V rect L T R B page L T R B
 //                               buttons ID...": the page view (child 10000) in client coordinates,
 //                               the visible child windows by control id
@@ -54,6 +55,10 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"minimize") return PostMessageW(target, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
   if (what == L"close") return PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   if (what == L"command" && argc > 3) return PostMessageW(target, WM_COMMAND, _wtoi(argv[3]), 0) ? 0 : 1;
+  if (what == L"foreground") {
+    std::printf(GetForegroundWindow() == target ? "yes\n" : "no\n");
+    return 0;
+  }
   if (what == L"state") {
     RECT r{};
     GetWindowRect(target, &r);
