@@ -4,10 +4,16 @@ its own with a panel that is the system tray (trayer).
 usage: tray_hotkeys_test.py linux|windows SCREENS_DIR GAME_URL TASKBAR|- PROGRAM [ARGUMENTS...]
 PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves a page
 there. TASKBAR (Windows) is the helper that reports a window's state and sends it messages.
-Linux: clicks on the docked icon and its menu, keys pressed with xdotool while the main window or
-another program's window is active, and a hotkey that another program holds. Windows (Wine):
-Wine delivers hotkeys only while one of its windows has the keyboard, so the hotkeys are pressed
-while the main window or another Wine program (its notepad) has it.
+Both editions: the icon docks and shows the launcher's icon; clicks on it and its menu (shown 130
+pixels left of the pointer); the boss key hides and brings back the window whichever program is
+active; the fullscreen key acts only while the main window is active; a boss key another program
+holds is refused quietly while the fullscreen key still works; an empty value leaves a hotkey out
+and a missing one means the digit key 0. Linux: keys pressed with xdotool while the main window or
+another X client's window is active, the held key an X grab of that client, Num Lock on for one
+combination. Windows (Wine): Wine delivers hotkeys only while one of its windows has the keyboard,
+so the other program is a Wine program (notepad; the held key a Wine program's hotkey), and the
+window is restored before the icon is clicked, as Wine gives a click to the topmost of its own
+windows at that place whatever X shows.
 Prints one line per check, ends with 'N passed, M failed'."""
 import ctypes
 import http.server
@@ -234,7 +240,8 @@ class Launcher:
 
 
 def other_program(key="-"):
-    """Linux: another X client's window (and key grab); Windows: another Wine program's window."""
+    """Linux: another X client's window, which also grabs `key` (an X key name) unless it is '-'.
+    Windows: another Wine program's window (notepad)."""
     if EDITION == "windows":
         proc = subprocess.Popen(wine("notepad"), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         helpers.append(proc)
@@ -247,6 +254,21 @@ def other_program(key="-"):
     ids = []
     wait_until(lambda: ids.extend(xdo("search", "--onlyvisible", "--name", "^other program$").split()) or ids, 10)
     return proc, ids[0] if ids else None
+
+
+def key_holder():
+    """Another program that holds F10 as its own global hotkey (Linux: an X key grab; Windows: a
+    Wine program's hotkey); a list that gets a line each time the key reaches it."""
+    if EDITION == "windows":
+        proc = subprocess.Popen(wine(TASKBAR, "hotkey", 0, 121), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                text=True)
+        helpers.append(proc)
+        proc.stdout.readline()
+    else:
+        proc, _ = other_program("F10")
+    got = []
+    threading.Thread(target=lambda: got.extend(proc.stdout), daemon=True).start()
+    return proc, got
 
 
 def activate(wid):
@@ -449,22 +471,18 @@ def held_and_empty_keys():
     """A hotkey another program holds is refused quietly and the others still work; an empty
     value leaves a hotkey out; a missing key means the digit key 0."""
     global app
-    if EDITION == "linux":
-        holder, _ = other_program("F10")
-        got = []
-        threading.Thread(target=lambda: got.extend(holder.stdout), daemon=True).start()
-        work = start_active(["screentoggle=F10", "fullscreen=Alt+Shift+H"], "held key")
-        if work is None:
-            return
-        press("F10")
-        check(shown() and got, "a boss key another program holds does nothing here (that program gets it)", got)
-        press("Num_Lock")  # every lock state is grabbed
-        fullscreen_both_ways("alt+shift+h", "the fullscreen key from the settings works beside it, Num Lock on",
-                             work)
-        press("Num_Lock")
-        holder.kill()
-        app.proc.kill()
-        app.finish()
+    holder, got = key_holder()
+    work = start_active(["screentoggle=F10", "fullscreen=Alt+Shift+H"], "held key")
+    if work is None:
+        return
+    press("F10")
+    check(shown() and got, "a boss key another program holds does nothing here (that program gets it)", got)
+    press("Num_Lock")  # Linux: every lock state is grabbed
+    fullscreen_both_ways("alt+shift+h", "the fullscreen key from the settings works beside it, Num Lock on", work)
+    press("Num_Lock")
+    holder.kill()
+    app.proc.kill()
+    app.finish()
 
     work = start_active(["screentoggle="], "empty boss key")
     if work is None:
