@@ -29,6 +29,9 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(kWmTrayNotify, OnTrayNotify)
   ON_MESSAGE(ui::kWmCommand, OnTrayCommand)
   ON_MESSAGE(ui::kWmHotKey, OnHotKey)
+  // Cache cleaning.
+  ON_BN_CLICKED(kClearCacheButton, StartCacheCleaning)
+  ON_COMMAND(kCacheCleaningDone, OnCacheCleaningDone)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}

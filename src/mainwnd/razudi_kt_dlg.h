@@ -116,6 +116,13 @@ class CRazudi_KtDlg : public ui::CDialog {
   skin::ImagePtr bandRight;
   bool minimized = false;
 
+  // Cache cleaning (cache_cleaning.cpp): button 1030 and the tray's command start it; command
+  // 10002 from the worker takes the overlay away.
+  static constexpr unsigned kCacheCleaningDone = 10002;
+  void StartCacheCleaning();
+  static unsigned CacheCleaningThread(void* param);
+  void OnCacheCleaningDone();
+
   // Tray icon, tray menu, accelerator table and global hotkeys (tray_handlers.cpp, hotkeys.cpp).
   static constexpr int kRefreshHotkey = 1;
   static constexpr int kBossHotkey = 2;

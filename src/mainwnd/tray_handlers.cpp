@@ -8,6 +8,7 @@ namespace {
 constexpr unsigned kTrayMenu = 151;
 constexpr int kMenuLeftOfCursor = 130;
 constexpr unsigned kHideOrShowCommand = 32775;
+constexpr unsigned kClearCacheCommand = 32776;
 constexpr unsigned kExitCommand = 32777;
 constexpr unsigned kAcceleratorF5Command = 32778;
 }  // namespace
@@ -46,6 +47,9 @@ bool CRazudi_KtDlg::OnTrayCommand(ui::Message& m) {
   switch (ui::LoWord(static_cast<unsigned long>(m.wParam))) {
     case kHideOrShowCommand:
       ShowWindow(IsWindowVisible() ? ui::kSwHide : ui::kSwShow);
+      return true;
+    case kClearCacheCommand:
+      StartCacheCleaning();  // the same as button 1030, also while a cleaning runs
       return true;
     case kExitCommand:
       ConfirmClose();
