@@ -16,6 +16,7 @@ window is restored before the icon is clicked, as Wine gives a click to the topm
 windows at that place whatever X shows.
 Prints one line per check, ends with 'N passed, M failed'."""
 import ctypes
+import glob
 import http.server
 import os
 import pathlib
@@ -323,6 +324,30 @@ def uncover_tray():
         time.sleep(0.3)
 
 
+def cache_folder(launcher):
+    """The browser cache folder the launcher cleans (Linux: its WebKit disk cache; Windows: the
+    prefix's temporary internet files)."""
+    if EDITION == "windows":
+        pattern = f"{os.environ['VORLUND_WINEPREFIX']}/drive_c/users/*/AppData/Local/Microsoft/Windows/INetCache"
+    else:
+        pattern = f"{launcher.home}/data/**/webcache"
+    found = glob.glob(pattern, recursive=True)
+    return pathlib.Path(found[0]) if len(found) == 1 else None
+
+
+def overlay_over(win):
+    """Visible windows of the launcher, other than the main window, lying exactly over `win`."""
+    mine = ["--pid", app.proc.pid] if EDITION == "linux" else ["--name", ".*"]
+    found = []
+    for wid in xdo("search", "--onlyvisible", *mine).split():
+        try:
+            if wid != app.wid and geometry(wid) == win and viewable(wid):
+                found.append(wid)
+        except (KeyError, ValueError):
+            continue
+    return found
+
+
 def click_restore_button():
     x, y, w, _ = layout()
     xdo("mousemove", x + w - 57 + 14, y + 3 + 13)
@@ -348,12 +373,12 @@ def open_menu(icon):
     return (found[0] if found else None), cursor
 
 
-def choose(menu, entry):
+def choose(menu, entry, wait=0.8):
     _, x, y, w, h = menu
     xdo("mousemove", x + min(40, w // 2), y + h * (2 * entry + 1) // (2 * MENU_ENTRIES))
     time.sleep(0.3)
     xdo("click", 1)
-    time.sleep(0.8)
+    time.sleep(wait)
 
 
 def hotkeys_and_tray():
@@ -434,6 +459,24 @@ def hotkeys_and_tray():
     if menu:
         choose(menu, 0)
     check(settle(shown), "menu entry hide/show shows the hidden window")
+
+    # Clear cache: the overlay over the window while a cache folder of a few thousand files goes.
+    cache = cache_folder(app)
+    check(cache is not None, "the cache folder is there")
+    if cache:
+        bulk = cache / "tray-bulk"
+        for i in range(20000):
+            (bulk / f"d{i // 500}").mkdir(parents=True, exist_ok=True)
+            (bulk / f"d{i // 500}" / f"f{i}.bin").write_bytes(b"cached")
+        win = layout()
+        menu, _ = open_menu(icon)
+        if menu:
+            choose(menu, 1, 0)
+        overlay = []
+        check(settle(lambda: overlay.extend(o for o in overlay_over(win)) or overlay, 10),
+              "menu entry clear cache lays the overlay over the window")
+        check(settle(lambda: not bulk.exists(), 60), "... and the cache folder is cleaned")
+        check(settle(lambda: not overlay_over(win), 30), "... after which the overlay goes")
 
     # Exit: Cancel keeps everything; OK ends with 0 and takes the icon away.
     menu, _ = open_menu(icon)
