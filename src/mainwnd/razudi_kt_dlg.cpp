@@ -2,6 +2,7 @@
 // layout, overlay) and its end (the exit question).
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "gamehost/window_messages.h"
 #include "local/string_ids.h"
 #include "platform/resources.h"
 #include "skin/custom_message_box.h"
@@ -24,6 +25,10 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmTimer, OnTimer)
   ON_MESSAGE(ui::kWmSize, OnSize)
   ON_MESSAGE(ui::kWmActivate, OnActivate)
+  // Refresh, server reselection and the game host's announcement.
+  ON_BN_CLICKED(kRefreshButton, OnRefreshButton)
+  ON_BN_CLICKED(kServerButton, OnServerButton)
+  ON_MESSAGE(WM_GAMEHOST_READY, OnGameHostReady)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
@@ -66,6 +71,8 @@ bool CRazudi_KtDlg::OnInitDialog() {
   overlay = std::make_unique<CMenbanDlg>();
   if (overlay->Create(CMenbanDlg::kTemplateId, this)) overlay->ShowWindow(ui::kSwHide);
   // The accelerator table and the global hotkeys are set up here by their own code.
+  // A game host of another process may announce itself from now on.
+  gamehost::ReceiveWindowMessages(*this, nullptr);
   DestroyLogin();
   return true;
 }
@@ -74,5 +81,6 @@ void CRazudi_KtDlg::ConfirmClose() {
   CCustomMessageBox box;
   box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
   if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  CloseGameHost();
   EndDialog(0);
 }
