@@ -46,10 +46,9 @@ ui::CRect CGameWndDlg::FrameClientRect() const {
   return ui::CRect{0, 0, a.width, a.height};
 }
 
-// The plug asks for no size of its own, so the socket's size is the one it gets.
-void CGameWndDlg::MoveOverFrame(const ui::CRect& rect, bool) {
-  g_object_set_data(G_OBJECT(handle_), "vorlund.w", GINT_TO_POINTER(rect.Width()));
-  g_object_set_data(G_OBJECT(handle_), "vorlund.h", GINT_TO_POINTER(rect.Height()));
+// The plug asks for no size of its own, so the socket's size is the one it gets; the client size
+// changes when that size is given (OnPlugAllocated).
+void CGameWndDlg::MoveOverFrame(const ui::CRect&, bool) {
   if (auto* surface = static_cast<GtkWidget*>(ui::SurfaceOf(handle_))) gtk_widget_set_size_request(surface, -1, -1);
 }
 
