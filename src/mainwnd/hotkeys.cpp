@@ -37,9 +37,13 @@ void CRazudi_KtDlg::OnBossHotkey() {
   ui::SetForegroundWindow(*this);
 }
 
-// Refresh and fullscreen act only while the player works in this window.
+// Refresh (the game host first, then the page) and fullscreen act only while the player works
+// in this window.
 bool CRazudi_KtDlg::OnHotKey(ui::Message& m) {
   switch (m.wParam) {
+    case kRefreshHotkey:
+      if (ui::IsTopParentActive(*this)) RefreshPage(true);
+      break;
     case kBossHotkey:
       OnBossHotkey();
       break;

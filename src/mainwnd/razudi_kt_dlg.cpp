@@ -2,6 +2,7 @@
 // layout, overlay) and its end (the exit question).
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "gamehost/window_messages.h"
 #include "local/string_ids.h"
 #include "platform/resources.h"
 #include "skin/custom_message_box.h"
@@ -32,6 +33,10 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   // Cache cleaning.
   ON_BN_CLICKED(kClearCacheButton, StartCacheCleaning)
   ON_COMMAND(kCacheCleaningDone, OnCacheCleaningDone)
+  // Refresh, server reselection and the game host's announcement.
+  ON_BN_CLICKED(kRefreshButton, OnRefreshButton)
+  ON_BN_CLICKED(kServerButton, OnServerButton)
+  ON_MESSAGE(WM_GAMEHOST_READY, OnGameHostReady)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
@@ -77,6 +82,8 @@ bool CRazudi_KtDlg::OnInitDialog() {
   // The accelerator table and the global hotkeys are set up here by their own code.
   accelerators = ui::LoadAccelerators(303);
   RegisterHotkeys();
+  // A game host of another process may announce itself from now on.
+  gamehost::ReceiveWindowMessages(*this, nullptr);
   DestroyLogin();
   return true;
 }
@@ -86,5 +93,6 @@ void CRazudi_KtDlg::ConfirmClose() {
   box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
   if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
   trayIcon.Remove();
+  CloseGameHost();
   EndDialog(0);
 }

@@ -139,4 +139,20 @@ class CRazudi_KtDlg : public ui::CDialog {
  private:
   void ShowTrayMenu();
   void OnBossHotkey();
+  // Refresh, server reselection and the frame side of the game host (game_host_frame.cpp).
+ public:
+  // Button 1021: the page view, then the game host; the hotkey asks the game host first.
+  void RefreshPage(bool fromHotkey);
+  // Button 1007: after "选服" is answered with OK, a new launcher process and the end of this one.
+  void ReselectServer();
+  // The game host, when one has announced itself, is told to cover the client area below the
+  // band or the whole of it.
+  void TellGameHostLayout(bool wholeClient);
+  // WM_CLOSE to the game host, answered, then 50 ms; nothing without a host.
+  void CloseGameHost();
+
+ protected:
+  bool OnGameHostReady(ui::Message& m);
+  void OnRefreshButton() { RefreshPage(false); }
+  void OnServerButton() { ReselectServer(); }
 };
