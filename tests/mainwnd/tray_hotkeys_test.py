@@ -87,8 +87,12 @@ SCREENS.mkdir(parents=True, exist_ok=True)
 helpers = []       # processes this test started, ended at the end
 
 
+page_requests = []  # the game page's requests (Wine shows no page, so only Linux makes them)
+
+
 class GamePage(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        page_requests.append(self.path)
         body = b"<!doctype html><html><body style='margin:0;background:#289646'>game</body></html>"
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
@@ -417,6 +421,11 @@ def hotkeys_and_tray():
         check(layout() == work and shown(), "the fullscreen key does nothing while another program is active",
               layout())
         activate(other_wid)
+        if EDITION == "linux":
+            before = len(page_requests)
+            press("F5")
+            time.sleep(1)
+            check(len(page_requests) == before, "F5 does nothing while another program is active", page_requests)
         press("F10")
         check(settle(lambda: not shown()), "boss key hides the window while another program is active")
         press("F10")
@@ -425,6 +434,14 @@ def hotkeys_and_tray():
 
     activate(app.wid)
     fullscreen_both_ways("F11", "fullscreen key on the active window", work)
+    if EDITION == "linux":
+        # F5 is the refresh hotkey; the accelerator table's F5 must not refresh a second time.
+        before = len(page_requests)
+        press("F5")
+        settle(lambda: len(page_requests) > before)
+        time.sleep(1.5)
+        check(len(page_requests) == before + 1, "F5 on the active window reloads the game page once",
+              page_requests[before:])
 
     # The restored layout, so that the window leaves the panel free: Wine sends a click to the
     # topmost of its own windows there, whatever X shows.
