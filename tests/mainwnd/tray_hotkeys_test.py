@@ -121,6 +121,18 @@ def screen():
     return int(w), int(h)
 
 
+def iconic():
+    if EDITION == "windows":
+        return " iconic 1 " in taskbar("state", TITLE)
+    return not viewable(app.wid)
+
+
+def foreground():
+    if EDITION == "windows":
+        return taskbar("foreground", TITLE) == "yes"
+    return xdo("getactivewindow").strip() == app.wid
+
+
 def shown():
     """Whether the main window is on the screen (Windows: as the system says)."""
     if EDITION == "windows":
@@ -352,9 +364,10 @@ def overlay_over(win):
     return found
 
 
-def click_restore_button():
+def click_caption_button(from_right):
+    """A square caption button: minimise 86, restore 57 pixels from the right edge."""
     x, y, w, _ = layout()
-    xdo("mousemove", x + w - 57 + 14, y + 3 + 13)
+    xdo("mousemove", x + w - from_right + 14, y + 3 + 13)
     time.sleep(0.2)
     xdo("click", 1)
 
@@ -430,6 +443,14 @@ def hotkeys_and_tray():
         check(settle(lambda: not shown()), "boss key hides the window while another program is active")
         press("F10")
         check(settle(shown), "... and brings it back from there")
+        activate(app.wid)
+        click_caption_button(86)
+        check(settle(iconic), "minimise button: the window is minimised")
+        activate(other_wid)
+        press("F10")
+        check(settle(lambda: not iconic() and shown() and layout() == work),
+              "boss key brings a window minimised with its own button back into its maximised layout", layout())
+        check(settle(foreground), "... and to the foreground")
         other.kill()
 
     activate(app.wid)
@@ -445,7 +466,7 @@ def hotkeys_and_tray():
 
     # The restored layout, so that the window leaves the panel free: Wine sends a click to the
     # topmost of its own windows there, whatever X shows.
-    click_restore_button()
+    click_caption_button(57)
     check(settle(lambda: layout()[2:] == (1000, 700)), "restore button: the restored layout", layout())
 
     # Left click on the icon shows a hidden window and brings it to the front.
@@ -453,11 +474,7 @@ def hotkeys_and_tray():
     settle(lambda: not shown())
     click_icon(icon, 1)
     check(settle(shown), "left click on the icon shows the hidden window")
-    if EDITION == "linux":
-        check(settle(lambda: xdo("getactivewindow").strip() == app.wid), "... and makes it the active window",
-              xdo("getactivewindow"))
-    else:
-        check(settle(lambda: taskbar("foreground", TITLE) == "yes"), "... and makes it the foreground window")
+    check(settle(foreground), "... and makes it the foreground window")
 
     # The menu: at x - 130 from the pointer; hide/show both ways.
     menu, cursor = open_menu(icon)
