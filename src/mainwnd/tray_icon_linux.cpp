@@ -147,7 +147,6 @@ void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip) 
                                : gtk_status_icon_new_from_icon_name("application-x-executable");
   const std::string text = text::ToUtf8(tip);
   gtk_status_icon_set_tooltip_text(status, text.c_str());
-  gtk_status_icon_set_title(status, text.c_str());
   g_signal_connect(status, "button-press-event", G_CALLBACK(&OnPress), record.get());
   g_signal_connect(status, "button-release-event", G_CALLBACK(&OnRelease), record.get());
   gtk_status_icon_set_visible(status, TRUE);
