@@ -85,6 +85,7 @@ GAME_URL = urllib.parse.urlsplit(sys.argv[3])
 TASKBAR, PROGRAM = sys.argv[4], sys.argv[5:]
 SCREENS.mkdir(parents=True, exist_ok=True)
 helpers = []       # processes this test started, ended at the end
+homes = []         # folders this test made, removed at the end
 
 
 page_requests = []  # the game page's requests (Wine shows no page, so only Linux makes them)
@@ -225,6 +226,7 @@ class Launcher:
         self.out = SCREENS / f"tray-run-{Launcher.runs}.txt"
         self.file = open(self.out, "w")
         self.home = tempfile.mkdtemp(prefix="vorlund-tray-", dir="/var/tmp")
+        homes.append(self.home)
         settings = settings_path(self.home)
         if setting_lines is not None:
             # The player's own settings file: the launcher keeps it when it unpacks its defaults.
@@ -601,5 +603,6 @@ finally:
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=os.environ["VORLUND_WINEPREFIX"]),
                        capture_output=True, timeout=60)
         subprocess.run(["rm", "-rf", os.environ["VORLUND_WINEPREFIX"]], timeout=120)
+    subprocess.run(["rm", "-rf", *homes], timeout=120)
 print(f"screenshots in {SCREENS}")
 finish()
