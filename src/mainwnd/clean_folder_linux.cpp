@@ -24,7 +24,7 @@ bool Skipped(const char* name) {
 }
 
 // Empties the folder open as `fd` (taken over), whose full path is `path`.
-void CleanOpenFolder(int fd, const std::string& path) {
+void CleanOpenFolder(int fd, const std::string& path, DebugOutputBuffer& out) {
   DIR* dir = fdopendir(fd);
   if (!dir) {
     close(fd);
@@ -43,9 +43,9 @@ void CleanOpenFolder(int fd, const std::string& path) {
       // Files, and links of any kind: the entry itself goes; a file's own write bit does not
       // keep it from being deleted here.
       if (unlinkat(at, name, 0) == 0) {
-        DebugOutput(lines::Cleaning(text::FromUtf8(name)));
+        out.Add(lines::Cleaning(text::FromUtf8(name)));
       } else {
-        DebugOutput(lines::DeleteFailed(text::FromUtf8(name), errno));
+        out.Add(lines::DeleteFailed(text::FromUtf8(name), errno));
       }
       continue;
     }
@@ -53,9 +53,9 @@ void CleanOpenFolder(int fd, const std::string& path) {
     // here: that is cleared first, as a read-only attribute is.
     if ((st.st_mode & S_IRWXU) != S_IRWXU) fchmodat(at, name, (st.st_mode & 07777) | S_IRWXU, 0);
     std::string full = path + "/" + name;
-    DebugOutput(lines::Cleaning(text::FromUtf8(full)));
+    out.Add(lines::Cleaning(text::FromUtf8(full)));
     int sub = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (sub >= 0) CleanOpenFolder(sub, full);
+    if (sub >= 0) CleanOpenFolder(sub, full, out);
     unlinkat(at, name, AT_REMOVEDIR);  // stays when something is left inside
   }
   closedir(dir);
@@ -63,12 +63,15 @@ void CleanOpenFolder(int fd, const std::string& path) {
 
 }  // namespace
 
+// A line per deleted file: written in large pieces, so that writing them does not cost as much
+// as the deleting.
 bool CleanFolder(const std::wstring& path) {
-  DebugOutput(lines::Cleaning(path));
+  DebugOutputBuffer out;
+  out.Add(lines::Cleaning(path));
   std::string native = text::ToUtf8(path);
   int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  CleanOpenFolder(fd, native);
+  CleanOpenFolder(fd, native, out);
   return true;
 }
 

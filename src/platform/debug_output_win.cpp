@@ -16,3 +16,21 @@ void DebugOutput(const std::wstring& line) {
     WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
   }
 }
+
+// The debugger gets each line at once; standard error gets them in pieces.
+void DebugOutputBuffer::Add(const std::wstring& line) {
+  bool ended = !line.empty() && line.back() == L'\n';
+  OutputDebugStringW(ended ? line.c_str() : (line + L"\n").c_str());
+  pending_ += text::ToUtf8(line);
+  if (!ended) pending_ += '\n';
+  if (pending_.size() >= 64 * 1024) Flush();
+}
+
+void DebugOutputBuffer::Flush() {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!pending_.empty() && err && err != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(err, pending_.data(), static_cast<DWORD>(pending_.size()), &written, nullptr);
+  }
+  pending_.clear();
+}

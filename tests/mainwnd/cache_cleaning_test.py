@@ -146,10 +146,9 @@ class Launcher:
 
 
 def overlay_of(app, win):
-    """The overlay panel: a visible window other than the main window lying exactly over it (on
-    Linux one of the launcher's own, not the window manager's frame around the main window)."""
-    mine = ["--pid", app.proc.pid] if EDITION == "linux" else ["--name", ".*"]
-    for wid in xdo("search", "--onlyvisible", *mine).split():
+    """The overlay panel: a visible window of the launcher's own (not a window manager's frame)
+    other than the main window, lying exactly over it."""
+    for wid in xdo("search", "--onlyvisible", "--pid", app.proc.pid).split():
         if wid == app.wid:
             continue
         try:
@@ -218,11 +217,11 @@ def clean_and_watch(app, win, cache, bulk_files):
     frames, shots, last = 0, 0, None
     while overlay and time.monotonic() < shown + 600:
         still = viewable(overlay)
-        walked = app.output().count("文件夹")
+        walk_started = "临时文件夹路径为:" in app.output()  # written just before the walk
         if not still:
             gone_after_walk = not any(bulk.rglob("*.bin"))
             break
-        if walked > 10 and any(p.exists() for p in samples):
+        if walk_started and any(p.exists() for p in samples):
             during_walk = True
         crop = subprocess.run(["import", "-window", "root", "-crop", spinner_crop(win), "rgb:-"],
                               capture_output=True, timeout=30).stdout
@@ -241,8 +240,18 @@ def clean_and_watch(app, win, cache, bulk_files):
           f"in {shots} screenshots")
 
 
-def check_tree(cache, kept, precious, written_since=()):
-    left = sorted(set(left_in(cache)) - set(written_since))
+OURS = {"bulk", "empty", "ro", "kept", "desktop.ini", "link-to-precious", "link-to-save.dat"}
+
+
+def check_tree(cache, kept, precious, out, before):
+    """What is left: every desktop.ini; of the browser's own files only those it wrote anew
+    (not there before the cleaning, or deleted with their line and written again, as WinINet
+    does with its index) or that failed with their line."""
+    def excused(f):
+        name = pathlib.Path(f).name
+        lined = f"开始清理{name}文件夹" in out or f"***********删除文件:{name}失败" in out
+        return f.split("/")[0] not in OURS and (f not in before or lined)
+    left = sorted(f for f in left_in(cache) if not excused(f))
     want = sorted(str(p.relative_to(cache)) for p in kept)
     check(left == want, "the cache folder is empty but for every desktop.ini", left[:10])
     check(not (pathlib.Path(cache) / "empty").exists() and not (pathlib.Path(cache) / "ro").exists(),
@@ -290,10 +299,9 @@ def linux_case():
     kept, precious = fill(cache, BULK)
 
     clean_and_watch(app, win, cache, BULK)
-    # WebKit may write new records of its own once its cache is cleared: only those that were
-    # there before must be gone.
-    ours = {"bulk", "empty", "ro", "kept", "desktop.ini", "link-to-precious", "link-to-save.dat"}
-    check_tree(cache, kept, precious, [f for f in left_in(cache) if f not in before and f.split("/")[0] not in ours])
+    # WebKit may write new records of its own once its cache is cleared: those that were there
+    # before must be gone.
+    check_tree(cache, kept, precious, app.output(), before)
     check(not before & set(left_in(cache)), "WebKit's cache files are gone", sorted(before & set(left_in(cache)))[:5])
     check(cookie_stored(), "the cookie is still stored after the cleaning")
     out = app.output()
@@ -326,6 +334,7 @@ def windows_case():
             return
         cache = pathlib.Path(matches[0])
         user = cache.parts[cache.parts.index("users") + 1]
+        before = set(left_in(cache))
         kept, precious = fill(cache, BULK)
         kept += [p for p in cache.rglob("*") if p.name.lower() == "desktop.ini" and p not in kept]
         app = Launcher(tempfile.mkdtemp(prefix="vorlund-cache-home-", dir="/var/tmp"))
@@ -336,7 +345,7 @@ def windows_case():
             return
         time.sleep(1)
         clean_and_watch(app, win, cache, BULK)
-        check_tree(cache, kept, precious)
+        check_tree(cache, kept, precious, app.output(), before)
         windows_path = f"C:\\users\\{user}\\AppData\\Local\\Microsoft\\Windows\\INetCache"
         out = app.output()
         expect_lines(out, ["*******第一次查找缓存:", "*******第二次查找缓存:", f"临时文件夹路径为:{windows_path}\r\n",

@@ -30,6 +30,13 @@ const wchar_t kSep = L'\\';
 const wchar_t kSep = L'/';
 #endif
 
+// How a line ends in captured standard error (read back in text mode on Windows).
+#ifdef _WIN32
+const char kLineEnd[] = "\n";
+#else
+const char kLineEnd[] = "\r\n";
+#endif
+
 std::wstring Join(const std::wstring& a, const std::wstring& b) { return a + kSep + b; }
 
 void MakeFolder(const std::wstring& path) { ASSERT_TRUE(files::CreateFolder(path)) << text::ToUtf8(path); }
@@ -165,11 +172,11 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
 
   // Folders by their full path, deleted files by their name, never a kept one.
   const std::string expected[] = {
-      "开始清理" + text::ToUtf8(cache) + "文件夹\r\n",
-      "开始清理" + text::ToUtf8(at(L"empty/deeper/deepest")) + "文件夹\r\n",
-      "开始清理page.htm文件夹\r\n",
-      "开始清理图片 1.png文件夹\r\n",
-      "开始清理locked.css文件夹\r\n",
+      "开始清理" + text::ToUtf8(cache) + "文件夹" + kLineEnd,
+      "开始清理" + text::ToUtf8(at(L"empty/deeper/deepest")) + "文件夹" + kLineEnd,
+      std::string("开始清理page.htm文件夹") + kLineEnd,
+      std::string("开始清理图片 1.png文件夹") + kLineEnd,
+      std::string("开始清理locked.css文件夹") + kLineEnd,
   };
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("desktop.ini文件夹"), std::string::npos);
@@ -183,7 +190,7 @@ TEST(CleanFolder, AFolderThatCannotBeSearchedGivesFalseAndStays) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(cache_cleaning::CleanFolder(scratch.File(L"missing")));
   const std::string out = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out, "开始清理" + text::ToUtf8(scratch.File(L"missing")) + "文件夹\r\n");
+  EXPECT_EQ(out, "开始清理" + text::ToUtf8(scratch.File(L"missing")) + "文件夹" + kLineEnd);
   // The walk never starts from a file.
   WriteBytes(scratch.File(L"file.txt"), "x");
   testing::internal::CaptureStderr();
@@ -208,6 +215,6 @@ TEST(CleanFolder, AFileHeldOpenStaysWithItsFailureLine) {
   CloseHandle(h);
   EXPECT_TRUE(files::PathExists(held));
   EXPECT_TRUE(files::PathExists(Join(cache, L"sub")));
-  EXPECT_NE(out.find("***********删除文件:held.bin失败，错误代码:32******************\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("***********删除文件:held.bin失败，错误代码:32******************") + kLineEnd), std::string::npos) << out;
 }
 #endif
