@@ -6,8 +6,9 @@ host at once; then the launcher's own main window plays the frame and the host f
 layouts. Linux shows the pages, so it also checks what the host shows and that Enter and Escape
 reach the page; under Wine no page renders, so the Windows run checks windows, parents, messages
 and processes.
-usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL
-MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once."""
+usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL TASKBAR|-
+MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once; TASKBAR
+(Windows) is the helper that sends the main window its buttons' commands."""
 import subprocess
 import sys
 import time
@@ -17,6 +18,7 @@ from session import BAND, TITLE, Frame, Session, check, finish, loads, serve, wa
 
 EDITION, FRAME, LAUNCHER, MARKED = sys.argv[1:5]
 MARKED_URL = urllib.parse.urlsplit(sys.argv[5])
+TASKBAR = sys.argv[6]
 W, H = 800, 600
 BELOW, WHOLE = (0, BAND, W, H - BAND), (0, 0, W, H)
 HOST_COLOUR = (200, 60, 40)
@@ -167,7 +169,11 @@ def docked(session, wid, whole):
     return wait_until(placed, 20), (win, got)
 
 
-def click_button(wid, from_right, width):
+def press(session, wid, button, from_right, width):
+    """A caption button: clicked on Linux; on Windows its command, as the button sends it."""
+    if not linux:
+        subprocess.run(session.command(TASKBAR, "command", TITLE, button), env=session.env, timeout=30)
+        return
     x, y, w, _ = geometry(wid)
     xdo("mousemove", x + w - from_right + width // 2, y + 15)
     time.sleep(0.2)
@@ -190,12 +196,15 @@ def main_window_frame(session, port):
     ok, detail = docked(session, wid, False)
     check(ok, "a host of the main window docks below its band", detail)
     # Restore (1002), maximise again (1008), fullscreen (1004): the host follows each layout.
-    for what, from_right, width, whole in [("restored", 57, 28, False), ("maximised", 57, 28, False),
-                                           ("fullscreen", 192, 85, True)]:
-        click_button(wid, from_right, width)
-        time.sleep(1)
+    for what, button, from_right, width, whole in [("restored", 1002, 57, 28, False), ("maximised", 1008, 57, 28, False),
+                                                   ("fullscreen", 1004, 192, 85, True)]:
+        before = geometry(wid)
+        press(session, wid, button, from_right, width)
+        # Restoring and maximising move the window; fullscreen may keep the maximised size.
+        moved = wait_until(lambda: geometry(wid) != before, 5) or whole
+        time.sleep(0.5)
         ok, detail = docked(session, wid, whole)
-        check(ok, f"{what}: the host covers the main window {'whole' if whole else 'below the band'}", detail)
+        check(ok and moved, f"{what}: the host covers the main window {'whole' if whole else 'below the band'}", detail)
     check(host.poll() is None and app.poll() is None, "host and main window still run")
 
 
