@@ -14,7 +14,8 @@ import sys
 import time
 import urllib.parse
 
-from session import BAND, TITLE, Frame, Session, check, finish, loads, serve, wait_until, xdo
+from session import BAND, TITLE, Frame, Session, check, finish, geometry, loads, main_window, press, serve, \
+    wait_until, xdo
 
 EDITION, FRAME, LAUNCHER, MARKED = sys.argv[1:5]
 MARKED_URL = urllib.parse.urlsplit(sys.argv[5])
@@ -117,25 +118,6 @@ def unusable_frames(session, port, gone, desktop):
         check(code == 0 and took < 3, f"{what} as the frame: the host ends quietly with 0 ({took:.1f} s)", code)
 
 
-def geometry(wid):
-    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-
-def main_window(timeout=60):
-    """The launcher's main window: titled as the login is, but not the login picture's size."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
-            try:
-                if geometry(wid)[2:] != (1114, 723):
-                    return wid
-            except (KeyError, ValueError):
-                pass
-        time.sleep(0.2)
-    return None
-
-
 def pixel(x, y):
     from PIL import Image
     path = f"/tmp/vorlund-gamehost-{os_pid}.png"
@@ -169,17 +151,6 @@ def docked(session, wid, whole):
     return wait_until(placed, 20), (win, got)
 
 
-def press(session, wid, button, from_right, width):
-    """A caption button: clicked on Linux; on Windows its command, as the button sends it."""
-    if not linux:
-        subprocess.run(session.command(TASKBAR, "command", TITLE, button), env=session.env, timeout=30)
-        return
-    x, y, w, _ = geometry(wid)
-    xdo("mousemove", x + w - from_right + width // 2, y + 15)
-    time.sleep(0.2)
-    xdo("click", 1)
-
-
 def main_window_frame(session, port):
     app = session.launch(MARKED, "1")
     wid = main_window()
@@ -199,7 +170,7 @@ def main_window_frame(session, port):
     for what, button, from_right, width, whole in [("restored", 1002, 57, 28, False), ("maximised", 1008, 57, 28, False),
                                                    ("fullscreen", 1004, 192, 85, True)]:
         before = geometry(wid)
-        press(session, wid, button, from_right, width)
+        press(session, TASKBAR, wid, button, from_right, width)
         # Restoring and maximising move the window; fullscreen may keep the maximised size.
         moved = wait_until(lambda: geometry(wid) != before, 5) or whole
         time.sleep(0.5)
