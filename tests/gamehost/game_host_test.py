@@ -99,15 +99,16 @@ def outside_frame(session, port):
     frame.proc.stdin.close()
 
 
-def dying_frame(session, port):
+def dying_frame(session, port, *how, kind=""):
     """Kills the frame; gives back its handle, which then names no window, and the desktop's."""
-    frame = Frame(session, FRAME)
+    frame = Frame(session, FRAME, *how)
     host = session.launch(LAUNCHER, f"-frameWnd={frame.id}", f"-gameurl={host_url(port, 'orphan')}")
-    check(frame.expect("ready", 60) is not None, "a second host announces itself")
+    check(frame.expect("ready", 60) is not None, f"a host announces itself to a frame{kind}")
     frame.proc.kill()
     frame.proc.wait()
     code, took = ended(host, 10)
-    check(code == 0 and took < 4, f"killing the frame ends the host with 0 within about two seconds ({took:.1f} s)", code)
+    check(code == 0 and took < 4, f"killing the frame{kind} ends the host with 0 within about two seconds "
+                                  f"({took:.1f} s)", code)
     return frame.id, frame.desktop
 
 
@@ -185,6 +186,9 @@ try:
     port = serve(MARKED_URL.port)
     outside_frame(session, port)
     gone, desktop = dying_frame(session, port)
+    if linux:
+        # A frame that never takes the plug in: only the host's own watcher notices it going.
+        dying_frame(session, port, "--keep-out", kind=" that never took the plug in")
     unusable_frames(session, port, gone, desktop)
     main_window_frame(session, port)
 finally:

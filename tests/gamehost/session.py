@@ -155,8 +155,8 @@ class Session:
 class Frame:
     """The outside frame program, one command a line; its answers are read on a thread."""
 
-    def __init__(self, session, program):
-        self.proc = subprocess.Popen(session.command(program), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, session, program, *args):
+        self.proc = subprocess.Popen(session.command(program, *args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True, env=session.env)
         helpers.append(self.proc)
         self.lines = queue.Queue()

@@ -1,7 +1,7 @@
 // An outside frame for the game host, as another program would build it: a window of 800 x 600
 // whose XEmbed socket adopts the announced plug, driven by one command a line on standard input
 // (layout N, refresh, hide, spoof N, where, close); it prints its window id, the root window's,
-// and what it saw.
+// and what it saw. With "--keep-out" it answers the announcement but leaves the plug outside.
 // The messages are X ClientMessage events "_VORLUND_MESSAGE" (l[0] message, l[1] wParam,
 // l[2] lParam, l[3] sender, l[4] window awaiting the "_VORLUND_REPLY" answer, 0 when posted).
 #include <X11/Xlib.h>
@@ -23,6 +23,7 @@ GtkWidget* surface;
 GtkWidget* socket_;
 Window plug = 0;
 bool answered = false;
+bool keepOut = false;
 
 Display* Dpy() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 Window FrameId() { return GDK_WINDOW_XID(gtk_widget_get_window(frame)); }
@@ -71,7 +72,7 @@ GdkFilterReturn OnFrameEvent(GdkXEvent* raw, GdkEvent*, gpointer) {
   if (xe->xclient.message_type != AtomOf("_VORLUND_MESSAGE") || l[0] != kReady) return GDK_FILTER_CONTINUE;
   plug = static_cast<Window>(l[1]);
   PlaceSocket(false);
-  gtk_socket_add_id(GTK_SOCKET(socket_), plug);
+  if (!keepOut) gtk_socket_add_id(GTK_SOCKET(socket_), plug);
   std::printf("ready %lu\n", plug);
   std::fflush(stdout);
   if (l[4]) SendClient(static_cast<Window>(l[4]), AtomOf("_VORLUND_REPLY"), l[0], 0, 0, 0, 0);
@@ -134,6 +135,7 @@ gboolean OnCommand(GIOChannel* in, GIOCondition, gpointer) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  keepOut = argc > 1 && std::strcmp(argv[1], "--keep-out") == 0;
   frame = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(frame), "game frame");
   gtk_window_set_decorated(GTK_WINDOW(frame), FALSE);
