@@ -160,6 +160,16 @@ def main_window_frame(session, port):
         return
     if linux:
         handle = int(wid)
+        # An announcement of a plug that does not exist is answered but not taken in; the window
+        # goes on following its buttons (its layout messages to that handle go nowhere).
+        said = subprocess.run([FRAME, "--announce", wid, "77777777"], capture_output=True, text=True, timeout=30).stdout
+        followed = True
+        for button in (1002, 1008):
+            before = geometry(wid)
+            press(session, TASKBAR, wid, button, 57, 28)
+            followed = followed and wait_until(lambda: geometry(wid) != before, 1.8)
+        check("answered" in said and followed, "a ready message for a plug that does not exist leaves the window working",
+              said)
     else:
         out = subprocess.run(session.command(FRAME, "--child", TITLE), capture_output=True, text=True,
                              env=session.env, timeout=30).stdout.split()
@@ -167,6 +177,13 @@ def main_window_frame(session, port):
     host = session.launch(LAUNCHER, f"-frameWnd={handle}", f"-gameurl={host_url(port, 'docked')}")
     ok, detail = docked(session, wid, False)
     check(ok, "a host of the main window docks below its band", detail)
+    if linux:
+        # The refresh button reloads the main window's page and asks the host to reload its own.
+        main_path, host_path = MARKED_URL.path, "/docked"
+        before = loads(main_path), loads(host_path)
+        press(session, TASKBAR, wid, 1021, 458, 78)
+        check(wait_until(lambda: loads(main_path) > before[0] and loads(host_path) > before[1], 15),
+              "the refresh button reloads the page view and the host's page", before)
     # Restore (1002), maximise again (1008), fullscreen (1004): the host follows each layout.
     for what, button, from_right, width, whole in [("restored", 1002, 57, 28, False), ("maximised", 1008, 57, 28, False),
                                                    ("fullscreen", 1004, 192, 85, True)]:
