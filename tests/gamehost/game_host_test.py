@@ -6,17 +6,20 @@ host at once; then the launcher's own main window plays the frame and the host f
 layouts. Linux shows the pages, so it also checks what the host shows and that Enter and Escape
 reach the page; under Wine no page renders, so the Windows run checks windows, parents, messages
 and processes.
-usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL
-MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once."""
+usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL TASKBAR|-
+MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once; TASKBAR
+(Windows) is the helper that sends the main window its buttons' commands."""
 import subprocess
 import sys
 import time
 import urllib.parse
 
-from session import BAND, TITLE, Frame, Session, check, finish, loads, serve, wait_until, xdo
+from session import BAND, TITLE, Frame, Session, check, finish, geometry, loads, main_window, press, serve, \
+    wait_until, xdo
 
 EDITION, FRAME, LAUNCHER, MARKED = sys.argv[1:5]
 MARKED_URL = urllib.parse.urlsplit(sys.argv[5])
+TASKBAR = sys.argv[6]
 W, H = 800, 600
 BELOW, WHOLE = (0, BAND, W, H - BAND), (0, 0, W, H)
 HOST_COLOUR = (200, 60, 40)
@@ -96,15 +99,16 @@ def outside_frame(session, port):
     frame.proc.stdin.close()
 
 
-def dying_frame(session, port):
+def dying_frame(session, port, *how, kind=""):
     """Kills the frame; gives back its handle, which then names no window, and the desktop's."""
-    frame = Frame(session, FRAME)
+    frame = Frame(session, FRAME, *how)
     host = session.launch(LAUNCHER, f"-frameWnd={frame.id}", f"-gameurl={host_url(port, 'orphan')}")
-    check(frame.expect("ready", 60) is not None, "a second host announces itself")
+    check(frame.expect("ready", 60) is not None, f"a host announces itself to a frame{kind}")
     frame.proc.kill()
     frame.proc.wait()
     code, took = ended(host, 10)
-    check(code == 0 and took < 4, f"killing the frame ends the host with 0 within about two seconds ({took:.1f} s)", code)
+    check(code == 0 and took < 4, f"killing the frame{kind} ends the host with 0 within about two seconds "
+                                  f"({took:.1f} s)", code)
     return frame.id, frame.desktop
 
 
@@ -113,25 +117,6 @@ def unusable_frames(session, port, gone, desktop):
         host = session.launch(LAUNCHER, f"-frameWnd={handle}", f"-gameurl={host_url(port, 'nowhere')}")
         code, took = ended(host, 10)
         check(code == 0 and took < 3, f"{what} as the frame: the host ends quietly with 0 ({took:.1f} s)", code)
-
-
-def geometry(wid):
-    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-
-def main_window(timeout=60):
-    """The launcher's main window: titled as the login is, but not the login picture's size."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
-            try:
-                if geometry(wid)[2:] != (1114, 723):
-                    return wid
-            except (KeyError, ValueError):
-                pass
-        time.sleep(0.2)
-    return None
 
 
 def pixel(x, y):
@@ -167,13 +152,6 @@ def docked(session, wid, whole):
     return wait_until(placed, 20), (win, got)
 
 
-def click_button(wid, from_right, width):
-    x, y, w, _ = geometry(wid)
-    xdo("mousemove", x + w - from_right + width // 2, y + 15)
-    time.sleep(0.2)
-    xdo("click", 1)
-
-
 def main_window_frame(session, port):
     app = session.launch(MARKED, "1")
     wid = main_window()
@@ -182,6 +160,16 @@ def main_window_frame(session, port):
         return
     if linux:
         handle = int(wid)
+        # An announcement of a plug that does not exist is answered but not taken in; the window
+        # goes on following its buttons (its layout messages to that handle go nowhere).
+        said = subprocess.run([FRAME, "--announce", wid, "77777777"], capture_output=True, text=True, timeout=30).stdout
+        followed = True
+        for button in (1002, 1008):
+            before = geometry(wid)
+            press(session, TASKBAR, wid, button, 57, 28)
+            followed = followed and wait_until(lambda: geometry(wid) != before, 1.8)
+        check("answered" in said and followed, "a ready message for a plug that does not exist leaves the window working",
+              said)
     else:
         out = subprocess.run(session.command(FRAME, "--child", TITLE), capture_output=True, text=True,
                              env=session.env, timeout=30).stdout.split()
@@ -189,13 +177,23 @@ def main_window_frame(session, port):
     host = session.launch(LAUNCHER, f"-frameWnd={handle}", f"-gameurl={host_url(port, 'docked')}")
     ok, detail = docked(session, wid, False)
     check(ok, "a host of the main window docks below its band", detail)
+    if linux:
+        # The refresh button reloads the main window's page and asks the host to reload its own.
+        main_path, host_path = MARKED_URL.path, "/docked"
+        before = loads(main_path), loads(host_path)
+        press(session, TASKBAR, wid, 1021, 458, 78)
+        check(wait_until(lambda: loads(main_path) > before[0] and loads(host_path) > before[1], 15),
+              "the refresh button reloads the page view and the host's page", before)
     # Restore (1002), maximise again (1008), fullscreen (1004): the host follows each layout.
-    for what, from_right, width, whole in [("restored", 57, 28, False), ("maximised", 57, 28, False),
-                                           ("fullscreen", 192, 85, True)]:
-        click_button(wid, from_right, width)
-        time.sleep(1)
+    for what, button, from_right, width, whole in [("restored", 1002, 57, 28, False), ("maximised", 1008, 57, 28, False),
+                                                   ("fullscreen", 1004, 192, 85, True)]:
+        before = geometry(wid)
+        press(session, TASKBAR, wid, button, from_right, width)
+        # Restoring and maximising move the window; fullscreen may keep the maximised size.
+        moved = wait_until(lambda: geometry(wid) != before, 5) or whole
+        time.sleep(0.5)
         ok, detail = docked(session, wid, whole)
-        check(ok, f"{what}: the host covers the main window {'whole' if whole else 'below the band'}", detail)
+        check(ok and moved, f"{what}: the host covers the main window {'whole' if whole else 'below the band'}", detail)
     check(host.poll() is None and app.poll() is None, "host and main window still run")
 
 
@@ -205,6 +203,9 @@ try:
     port = serve(MARKED_URL.port)
     outside_frame(session, port)
     gone, desktop = dying_frame(session, port)
+    if linux:
+        # A frame that never takes the plug in: only the host's own watcher notices it going.
+        dying_frame(session, port, "--keep-out", kind=" that never took the plug in")
     unusable_frames(session, port, gone, desktop)
     main_window_frame(session, port)
 finally:

@@ -62,6 +62,36 @@ def xdo(*args):
     return run("xdotool", *args)
 
 
+def geometry(wid):
+    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def main_window(timeout=60, other_than=None):
+    """The launcher's main window: titled as the login is, but not the login picture's size."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+            try:
+                if wid != other_than and geometry(wid)[2:] != (1114, 723):
+                    return wid
+            except (KeyError, ValueError):
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def press(session, taskbar, wid, button, from_right, width):
+    """A caption button: clicked on Linux; on Windows its command, as the button sends it."""
+    if session.edition == "windows":
+        subprocess.run(session.command(taskbar, "command", TITLE, button), env=session.env, timeout=30)
+        return
+    x, y, w, _ = geometry(wid)
+    xdo("mousemove", x + w - from_right + width // 2, y + 15)
+    time.sleep(0.2)
+    xdo("click", 1)
+
+
 class Session:
     def __init__(self, edition):
         self.edition = edition
@@ -125,8 +155,8 @@ class Session:
 class Frame:
     """The outside frame program, one command a line; its answers are read on a thread."""
 
-    def __init__(self, session, program):
-        self.proc = subprocess.Popen(session.command(program), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, session, program, *args):
+        self.proc = subprocess.Popen(session.command(program, *args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True, env=session.env)
         helpers.append(self.proc)
         self.lines = queue.Queue()

@@ -1,7 +1,9 @@
 // An outside frame for the game host, as another program would build it: a window of 800 x 600
 // whose XEmbed socket adopts the announced plug, driven by one command a line on standard input
 // (layout N, refresh, hide, spoof N, where, close); it prints its window id, the root window's,
-// and what it saw.
+// and what it saw. With "--keep-out" it answers the announcement but leaves the plug outside.
+// With "--announce WINDOW PLUG" it only sends WINDOW the ready message for PLUG, as a host would,
+// and prints "answered" once WINDOW has answered.
 // The messages are X ClientMessage events "_VORLUND_MESSAGE" (l[0] message, l[1] wParam,
 // l[2] lParam, l[3] sender, l[4] window awaiting the "_VORLUND_REPLY" answer, 0 when posted).
 #include <X11/Xlib.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,6 +26,7 @@ GtkWidget* surface;
 GtkWidget* socket_;
 Window plug = 0;
 bool answered = false;
+bool keepOut = false;
 
 Display* Dpy() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 Window FrameId() { return GDK_WINDOW_XID(gtk_widget_get_window(frame)); }
@@ -71,7 +75,7 @@ GdkFilterReturn OnFrameEvent(GdkXEvent* raw, GdkEvent*, gpointer) {
   if (xe->xclient.message_type != AtomOf("_VORLUND_MESSAGE") || l[0] != kReady) return GDK_FILTER_CONTINUE;
   plug = static_cast<Window>(l[1]);
   PlaceSocket(false);
-  gtk_socket_add_id(GTK_SOCKET(socket_), plug);
+  if (!keepOut) gtk_socket_add_id(GTK_SOCKET(socket_), plug);
   std::printf("ready %lu\n", plug);
   std::fflush(stdout);
   if (l[4]) SendClient(static_cast<Window>(l[4]), AtomOf("_VORLUND_REPLY"), l[0], 0, 0, 0, 0);
@@ -134,6 +138,17 @@ gboolean OnCommand(GIOChannel* in, GIOCondition, gpointer) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  keepOut = argc > 1 && std::strcmp(argv[1], "--keep-out") == 0;
+  if (argc == 4 && std::strcmp(argv[1], "--announce") == 0) {
+    // The answer comes to a window of our own, as it does to a host's plug.
+    frame = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(frame);
+    gdk_window_add_filter(gtk_widget_get_window(frame), &OnFrameEvent, nullptr);
+    plug = std::strtoul(argv[2], nullptr, 10);
+    long took = SendAndWait(kReady, static_cast<long>(std::strtoul(argv[3], nullptr, 10)), FrameId());
+    std::printf(took >= 0 ? "answered\n" : "unanswered\n");
+    return 0;
+  }
   frame = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(frame), "game frame");
   gtk_window_set_decorated(GTK_WINDOW(frame), FALSE);
