@@ -6,12 +6,7 @@
 #include "app/startup.h"
 #include "install/uninstall.h"
 #include "local/layout.h"
-#include "platform/debug_output.h"
 #include "platform/process.h"
-
-namespace {
-constexpr int kExitRoleNotBuilt = 3;
-}
 
 bool CRazudi_KtApp::InitInstance() {
   gdiplusToken = PlatformStartUp();
@@ -29,18 +24,12 @@ bool CRazudi_KtApp::InitInstance() {
   if (role == Role::UninstallConfirm) RunUninstallConfirm();
   if (role == Role::UninstallRun) RunUninstallRun(commandLine);
   if (role == Role::UninstallConfirm || role == Role::UninstallRun) return false;
-  return RoleNotBuilt(RoleName(role));
+  return RunGameHost(commandLine);
 }
 
 int CRazudi_KtApp::ExitInstance() {
   PlatformShutDown(gdiplusToken);
   return CWinAppEx::ExitInstance();
-}
-
-bool CRazudi_KtApp::RoleNotBuilt(const wchar_t* role) {
-  DebugOutput(std::wstring(L"vorlund: the ") + role + L" role is not built yet");
-  SetExitCode(kExitRoleNotBuilt);
-  return false;
 }
 
 CRazudi_KtApp theApp;

@@ -17,8 +17,8 @@ class CRazudi_KtApp : public CWinAppEx {
  private:
   // The ordinary start: the main window, after the login (launcher_role.cpp).
   bool RunLauncher();
-  // A role this build does not have yet: says so and ends the process with a failure code.
-  bool RoleNotBuilt(const wchar_t* role);
+  // The game host: the game page inside another process's window (game_host_role.cpp).
+  bool RunGameHost(const std::wstring& commandLine);
 
   std::uintptr_t gdiplusToken = 0;
   std::wstring registryKey_;

@@ -2,12 +2,14 @@
 // layout, overlay) and its end (the exit question).
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "gamehost/window_messages.h"
 #include "local/string_ids.h"
 #include "platform/resources.h"
 #include "skin/custom_message_box.h"
 #include "skin/menban_dlg.h"
 #include "skin/png_resource.h"
 #include "ui/window_text.h"
+#include "ui/hotkey.h"
 
 BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmPaint, OnPaint)
@@ -24,9 +26,17 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmTimer, OnTimer)
   ON_MESSAGE(ui::kWmSize, OnSize)
   ON_MESSAGE(ui::kWmActivate, OnActivate)
+  // Tray icon, tray menu, accelerator and hotkeys.
+  ON_MESSAGE(kWmTrayNotify, OnTrayNotify)
+  ON_MESSAGE(ui::kWmCommand, OnTrayCommand)
+  ON_MESSAGE(ui::kWmHotKey, OnHotKey)
   // Cache cleaning.
   ON_BN_CLICKED(kClearCacheButton, StartCacheCleaning)
   ON_COMMAND(kCacheCleaningDone, OnCacheCleaningDone)
+  // Refresh, server reselection and the game host's announcement.
+  ON_BN_CLICKED(kRefreshButton, OnRefreshButton)
+  ON_BN_CLICKED(kServerButton, OnServerButton)
+  ON_MESSAGE(WM_GAMEHOST_READY, OnGameHostReady)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
@@ -49,6 +59,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
 
   gameUrl = RunLogin();
   // The tray icon is added here by the tray's own code.
+  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE));
 
   SetupButtons();
   bandLeft = LoadPngResource(203);
@@ -69,6 +80,10 @@ bool CRazudi_KtDlg::OnInitDialog() {
   overlay = std::make_unique<CMenbanDlg>();
   if (overlay->Create(CMenbanDlg::kTemplateId, this)) overlay->ShowWindow(ui::kSwHide);
   // The accelerator table and the global hotkeys are set up here by their own code.
+  accelerators = ui::LoadAccelerators(303);
+  RegisterHotkeys();
+  // A game host of another process may announce itself from now on.
+  gamehost::ReceiveWindowMessages(*this, nullptr);
   DestroyLogin();
   return true;
 }
@@ -77,5 +92,7 @@ void CRazudi_KtDlg::ConfirmClose() {
   CCustomMessageBox box;
   box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
   if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  trayIcon.Remove();
+  CloseGameHost();
   EndDialog(0);
 }

@@ -7,6 +7,8 @@
 
 #include "skin/picture.h"
 #include "skin/touch_button.h"
+#include "mainwnd/tray_icon.h"
+#include "ui/menu.h"
 #include "ui/dialog.h"
 #include "ui/window_state.h"
 
@@ -120,4 +122,37 @@ class CRazudi_KtDlg : public ui::CDialog {
   void StartCacheCleaning();
   static unsigned CacheCleaningThread(void* param);
   void OnCacheCleaningDone();
+
+  // Tray icon, tray menu, accelerator table and global hotkeys (tray_handlers.cpp, hotkeys.cpp).
+  static constexpr int kRefreshHotkey = 1;
+  static constexpr int kBossHotkey = 2;
+  static constexpr int kFullScreenHotkey = 3;
+  CTrayIcon trayIcon;
+  ui::AcceleratorHandle accelerators = nullptr;
+  void RegisterHotkeys();
+
+ protected:
+  bool OnTrayNotify(ui::Message& m);
+  bool OnTrayCommand(ui::Message& m);
+  bool OnHotKey(ui::Message& m);
+
+ private:
+  void ShowTrayMenu();
+  void OnBossHotkey();
+  // Refresh, server reselection and the frame side of the game host (game_host_frame.cpp).
+ public:
+  // Button 1021: the page view, then the game host; the hotkey asks the game host first.
+  void RefreshPage(bool fromHotkey);
+  // Button 1007: after "选服" is answered with OK, a new launcher process and the end of this one.
+  void ReselectServer();
+  // The game host, when one has announced itself, is told to cover the client area below the
+  // band or the whole of it.
+  void TellGameHostLayout(bool wholeClient);
+  // WM_CLOSE to the game host, answered, then 50 ms; nothing without a host.
+  void CloseGameHost();
+
+ protected:
+  bool OnGameHostReady(ui::Message& m);
+  void OnRefreshButton() { RefreshPage(false); }
+  void OnServerButton() { ReselectServer(); }
 };

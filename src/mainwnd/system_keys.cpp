@@ -7,6 +7,7 @@
 // becomes command 2. The accelerator table (F5) is tried here by the tray's code.
 bool CRazudi_KtDlg::PreTranslateMessage(ui::QueuedMessage& msg) {
   if (IsEnterOrEscape(msg)) return false;
+  if (ui::TranslateAccelerator(*this, accelerators, msg)) return true;
   return ui::CDialog::PreTranslateMessage(msg);
 }
 

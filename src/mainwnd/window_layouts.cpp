@@ -13,6 +13,7 @@ ui::CRect CRazudi_KtDlg::BandRect() const {
 void CRazudi_KtDlg::FitToWorkArea() {
   ui::PlaceFrame(*this, MaximizedLayoutRect());
   PlacePageView(false);
+  TellGameHostLayout(false);
   InvalidateRect(BandRect(), true);
 }
 
@@ -29,6 +30,7 @@ void CRazudi_KtDlg::MaximizeWindow() {
 void CRazudi_KtDlg::ShowRestoredLayout() {
   LayoutButtons();
   PlacePageView(false);
+  TellGameHostLayout(false);
   ShowMaximizeOrRestore(false);
   // The band of the 1000-pixel-wide restored window.
   InvalidateRect(ui::CRect{0, 0, kRestoredWidth, kBandHeight}, true);
@@ -53,6 +55,7 @@ void CRazudi_KtDlg::EnterFullScreen(bool fromButton) {
   Send(ui::kWmSysCommand, ui::kScMaximize, 0);
   ui::PlaceFrame(*this, ui::ScreenRect());
   PlacePageView(true);
+  TellGameHostLayout(true);
   ShowCaptionButtons(false);
   UpdateWindow();
 }
@@ -98,6 +101,7 @@ bool CRazudi_KtDlg::OnLButtonDown(ui::Message&) {
 
 bool CRazudi_KtDlg::OnSize(ui::Message& m) {
   PlacePageView(fullScreen);
+  TellGameHostLayout(fullScreen);
   m.result = 0;
   return true;
 }

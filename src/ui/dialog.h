@@ -48,6 +48,9 @@ class CDialog : public CWnd {
  protected:
   virtual void DoDataExchange(CDataExchange*) {}
   bool OnWndMsg(Message& m) override;
+  // Linux: a top-level window of the dialog's own making to build it in (a GtkWindow such as a
+  // plug); none for an ordinary dialog.
+  virtual WindowHandle NewTopLevel() { return nullptr; }
 
  private:
   bool CreateNative(bool modal);

@@ -181,6 +181,10 @@ bool CDialog::CreateNative(bool modal) {
   CRect size = DialogUnitsToPixels(t.units, baseX, baseY);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (auto* own = static_cast<GtkWidget*>(NewTopLevel())) {
+    gtk_widget_destroy(window);
+    window = own;
+  }
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_widget_set_app_paintable(window, TRUE);
   if (owner_ && owner_->GetSafeHwnd()) {

@@ -164,3 +164,92 @@ CRect DialogUnitsToPixels(const CRect& units, int baseX, int baseY) {
 }
 
 }  // namespace ui
+
+// Menus and accelerator tables.
+namespace ui {
+
+namespace {
+
+// The block `id` of `kind`: its lines between the outer BEGIN and its END, trimmed.
+bool BlockLines(const std::string& script, unsigned id, const char* kind, std::vector<std::string>& out) {
+  std::istringstream lines(script);
+  int depth = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::string t = Trim(line);
+    if (t.empty() || t.rfind("//", 0) == 0) continue;
+    std::istringstream words(t);
+    std::string first, second;
+    words >> first >> second;
+    if (depth < 0) {
+      if (second == kind && first.find_first_not_of("0123456789") == std::string::npos &&
+          Int(first) == static_cast<int>(id))
+        depth = 0;
+      continue;
+    }
+    if (first == "BEGIN" || first == "{") {
+      if (depth++ > 0) out.push_back(t);
+    } else if (first == "END" || first == "}") {
+      if (--depth == 0) return true;
+      out.push_back(t);
+    } else if (depth > 0) {
+      out.push_back(t);
+    }
+  }
+  return false;
+}
+
+unsigned VirtualKeyName(const std::string& name) {
+  if (name.size() == 3 && name.front() == '"' && name.back() == '"') return static_cast<unsigned char>(name[1]);
+  if (name.rfind("VK_F", 0) == 0 && name.size() > 4) return 111 + static_cast<unsigned>(Int(name.substr(4)));
+  static const std::map<std::string, unsigned> keys = {
+      {"VK_RETURN", 13}, {"VK_ESCAPE", 27}, {"VK_SPACE", 32}, {"VK_DELETE", 46}, {"VK_INSERT", 45}};
+  auto it = keys.find(name);
+  return it != keys.end() ? it->second : static_cast<unsigned>(Int(name));
+}
+
+}  // namespace
+
+bool ParseMenuTemplate(const std::string& script, unsigned id, std::vector<MenuItemTemplate>& out) {
+  std::vector<std::string> lines;
+  if (!BlockLines(script, id, "MENU", lines)) return false;
+  out.clear();
+  std::vector<std::vector<MenuItemTemplate>*> open{&out};
+  for (const std::string& t : lines) {
+    std::string first = t.substr(0, t.find_first_of(" \t"));
+    std::vector<std::string> a = SplitArgs(t.substr(first.size()));
+    if (first == "POPUP" && !a.empty()) {
+      open.back()->push_back(MenuItemTemplate{Unquote(a[0]), 0, {}});
+    } else if (first == "BEGIN" || first == "{") {
+      if (!open.back()->empty()) open.push_back(&open.back()->back().items);
+    } else if (first == "END" || first == "}") {
+      if (open.size() > 1) open.pop_back();
+    } else if (first == "MENUITEM" && a.size() >= 2) {
+      open.back()->push_back(MenuItemTemplate{Unquote(a[0]), Int(a[1]), {}});
+    }
+  }
+  return true;
+}
+
+bool ParseAcceleratorTemplate(const std::string& script, unsigned id, std::vector<AcceleratorTemplate>& out) {
+  std::vector<std::string> lines;
+  if (!BlockLines(script, id, "ACCELERATORS", lines)) return false;
+  out.clear();
+  for (const std::string& t : lines) {
+    std::vector<std::string> a = SplitArgs(t);
+    if (a.size() < 3) continue;
+    AcceleratorTemplate entry;
+    entry.key = VirtualKeyName(a[0]);
+    entry.command = Int(a[1]);
+    bool virtualKey = false;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+      virtualKey |= a[i] == "VIRTKEY";
+      entry.control |= a[i] == "CONTROL";
+      entry.shift |= a[i] == "SHIFT";
+      entry.alt |= a[i] == "ALT";
+    }
+    if (virtualKey) out.push_back(entry);
+  }
+  return true;
+}
+
+}  // namespace ui

@@ -32,7 +32,13 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 CWnd::~CWnd() { Detach(); }
 
 CWnd* CWnd::FromHandle(WindowHandle handle) {
-  return handle ? static_cast<CWnd*>(GetPropW(H(handle), kObjectProperty)) : nullptr;
+  if (!handle) return nullptr;
+  // A window of another process (a game host's frame, or the host in our main window) may carry
+  // the property too, with an address that means nothing here.
+  DWORD process = 0;
+  GetWindowThreadProcessId(H(handle), &process);
+  if (process != GetCurrentProcessId()) return nullptr;
+  return static_cast<CWnd*>(GetPropW(H(handle), kObjectProperty));
 }
 
 void CWnd::Attach(WindowHandle handle) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Black-box run of the launcher's command-line roles: each command line reaches its role, and
-# a role this build does not have yet says so in one line and ends with a failure code. The
-# uninstall stages are built: the confirm stage asks (answered with Escape where there is a
+# no role says it is not built. A game host whose frame handle names no window ends at once with
+# 0 and says nothing. The uninstall stages are built: the confirm stage asks (answered with Escape where there is a
 # display; without one it says it could not ask) and the run stage, given a path outside the data
 # folder, says it removes only the shortcuts. The launcher role is seen by its main window: MARKED
 # is the test build whose login ends at once.
@@ -36,14 +36,13 @@ run() {  # run COMMAND-LINE: prints the diagnostics, returns the exit code
   fi
 }
 
-expect() {  # expect COMMAND-LINE ROLE-TEXT
+expect_quiet_end() {  # expect_quiet_end COMMAND-LINE ROLE-TEXT: exit 0, no line of the launcher's
   local out code
   out=$(run "$1"); code=$?
-  if [ "$code" -eq 3 ] && [ "$(printf '%s\n' "$out" | grep -c 'role is not built yet')" -eq 1 ] &&
-     printf '%s' "$out" | grep -qF "the $2 role"; then
-    pass=$((pass + 1)); echo "ok   [$1] -> $2"
+  if [ "$code" -eq 0 ] && ! printf '%s' "$out" | grep -q 'vorlund:'; then
+    pass=$((pass + 1)); echo "ok   [$1] -> $2 (ended quietly)"
   else
-    fail=$((fail + 1)); echo "FAIL [$1] -> expected $2, exit $code, output: $out"
+    fail=$((fail + 1)); echo "FAIL [$1] -> expected $2 to end quietly with 0, exit $code, output: $out"
   fi
 }
 
@@ -127,7 +126,7 @@ expect_launcher "-d /x/vorlund"  # not the install path: refused, the start goes
 expect_question "-u"
 expect_question "1 -u"
 expect_said "-u /x/vorlund" "uninstall run stage" "not the installed copy, only the shortcuts are removed: /x/vorlund"
-expect "-frameWnd=123 -gameurl=http://127.0.0.1/g" "game host (-frameWnd=)"
+expect_quiet_end "-frameWnd=123 -gameurl=http://127.0.0.1/g" "game host (-frameWnd=)"
 expect_launcher "-frameWnd=abc -gameurl=http://127.0.0.1/g"
 expect_launcher "1"
 

@@ -50,7 +50,7 @@ class Windows:
 
 
 
-def private_display(started, size="1600x900x24"):
+def private_display(started, size="1600x900x24", window_manager=True):
     """A display of our own as on a desktop: Xvfb with a compositor (xcompmgr) and a window manager
     (openbox, which gives the focused window the keyboard). Sets DISPLAY; the processes go into
     `started` for the caller to end."""
@@ -65,9 +65,44 @@ def private_display(started, size="1600x900x24"):
     if not number:
         raise RuntimeError("Xvfb did not start")
     os.environ["DISPLAY"] = f":{number}"
-    for command in (["xcompmgr"], ["openbox"]):
+    for command in (["xcompmgr"], ["openbox"]) if window_manager else (["xcompmgr"],):
         started.append(subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     end = time.monotonic() + 10
-    while time.monotonic() < end and "window id" not in subprocess.run(
+    while window_manager and time.monotonic() < end and "window id" not in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout:
         time.sleep(0.1)
+
+
+def start_desktop(helpers, panel=40, window_manager=True):
+    """A display of the test's own, 1600 x 900 (see private_display), with a panel at the bottom
+    that is also the system tray (trayer, icons in the middle). Returns once the panel has taken
+    its place."""
+    private_display(helpers, window_manager=window_manager)
+    helpers.append(subprocess.Popen(["trayer", "--edge", "bottom", "--height", str(panel), "--widthtype", "request",
+                                     "--SetDockType", "true", "--SetPartialStrut", "true",
+                                     "--align", "center", "--transparent", "false", "--tint", "0x405060"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    end = time.monotonic() + 10
+    while time.monotonic() < end and not xdo("search", "--classname", "^panel$").split():
+        time.sleep(0.1)
+
+
+def geometry(wid):
+    """A window's (x, y, width, height), as xdotool gives it (right for top-level windows)."""
+    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def viewable(wid):
+    return "IsViewable" in subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True,
+                                          timeout=20).stdout
+
+
+def end_process(proc, timeout):
+    """Waits for the process to end, killing it after `timeout` seconds; its exit code."""
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return proc.returncode

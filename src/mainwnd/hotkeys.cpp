@@ -1,0 +1,60 @@
+// The main window's global hotkeys: F5, the boss key and the fullscreen key from the settings
+// file, and what each of them does.
+#include "mainwnd/razudi_kt_dlg.h"
+
+#include "local/settings.h"
+#include "mainwnd/hotkey_parser.h"
+#include "ui/foreground.h"
+#include "ui/hotkey.h"
+
+// Refusals (a combination another program holds) are not reported: that hotkey never arrives.
+void CRazudi_KtDlg::RegisterHotkeys() {
+  const CHotkeyParser parser;
+  const struct {
+    int id;
+    const wchar_t* key;
+  } configurable[] = {{kBossHotkey, L"screentoggle"}, {kFullScreenHotkey, L"fullscreen"}};
+  for (const auto& hotkey : configurable) {
+    wchar_t text[kSettingBufferSize];
+    ReadSystemSet(L"Setting", hotkey.key, L"0", text);
+    if (!*text) continue;  // present but empty: no hotkey
+    ui::UnregisterHotKey(*this, hotkey.id);
+    const HotkeyCombination combination = parser.Parse(text);
+    ui::RegisterHotKey(*this, hotkey.id, combination.modifiers, combination.key);
+  }
+  ui::RegisterHotKey(*this, kRefreshHotkey, 0, ui::kVkF5);
+}
+
+// The boss key hides the window whichever program is active, and brings it back; a window
+// minimised with its own button comes back into its layout and to the front instead.
+void CRazudi_KtDlg::OnBossHotkey() {
+  if (!minimized) {
+    ShowWindow(IsWindowVisible() ? ui::kSwHide : ui::kSwShow);
+    return;
+  }
+  ShowWindow(ui::kSwShow);
+  if (maximized) MaximizeWindow(); else RestoreWindow();
+  ui::SetForegroundWindow(*this);
+}
+
+// Refresh (the game host first, then the page) and fullscreen act only while the player works
+// in this window.
+bool CRazudi_KtDlg::OnHotKey(ui::Message& m) {
+  switch (m.wParam) {
+    case kRefreshHotkey:
+      if (ui::IsTopParentActive(*this)) RefreshPage(true);
+      break;
+    case kBossHotkey:
+      OnBossHotkey();
+      break;
+    case kFullScreenHotkey:
+      if (ui::IsTopParentActive(*this)) {
+        if (fullScreen) LeaveFullScreen(false); else EnterFullScreen(false);
+      }
+      break;
+    default:
+      break;
+  }
+  m.result = Default();
+  return true;
+}

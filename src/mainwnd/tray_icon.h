@@ -1,0 +1,38 @@
+// The main window's icon in the notification area, whose mouse messages come to the window as
+// kWmTrayNotify.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/wnd.h"
+
+// The icon's messages: lParam carries the mouse message (kWmLButtonDown, kWmRButtonUp, ...).
+constexpr unsigned kWmTrayNotify = 0x0400 + 1;  // WM_USER + 1
+constexpr unsigned kWmRButtonUp = 0x0205;
+constexpr unsigned kWmRButtonDown = 0x0204;
+constexpr unsigned kWmLButtonDblClk = 0x0203;
+
+using IconHandle = void*;
+
+// Icon `id` of the resources at the system's large-icon size; none when it is missing.
+IconHandle LoadLargeIcon(unsigned id);
+
+class CTrayIcon {
+ public:
+  CTrayIcon();
+  ~CTrayIcon();  // removes the icon if it is still there
+  CTrayIcon(const CTrayIcon&) = delete;
+  CTrayIcon& operator=(const CTrayIcon&) = delete;
+
+  // Puts the icon with its tip into the notification area for `window`; the result is not known.
+  void Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip);
+  // Takes the icon away if it is there.
+  void Remove();
+
+  bool added = false;
+
+ private:
+  struct Record;  // the platform's icon record
+  std::unique_ptr<Record> record;
+};
