@@ -23,8 +23,9 @@ void ReceiveWindowMessages(ui::CWnd&, ui::WindowHandle) {}
 
 ui::WindowHandle HandleForOthers(ui::CWnd& wnd) { return wnd.GetSafeHwnd(); }
 
+// A short handle may name a window by its index alone, so the desktop is told by having no parent.
 bool IsUsableFrame(ui::WindowHandle handle) {
-  return handle && IsWindow(H(handle)) && H(handle) != GetDesktopWindow();
+  return handle && IsWindow(H(handle)) && GetAncestor(H(handle), GA_PARENT) != nullptr;
 }
 
 bool WindowExists(ui::WindowHandle handle) { return IsWindow(H(handle)) != FALSE; }

@@ -126,7 +126,8 @@ expect_launcher "-d /x/vorlund"  # not the install path: refused, the start goes
 expect_question "-u"
 expect_question "1 -u"
 expect_said "-u /x/vorlund" "uninstall run stage" "not the installed copy, only the shortcuts are removed: /x/vorlund"
-expect_quiet_end "-frameWnd=123 -gameurl=http://127.0.0.1/g" "game host (-frameWnd=)"
+# 0x7FFF0123: a handle no window has (a short one such as 123 may name a window by its index).
+expect_quiet_end "-frameWnd=2147418403 -gameurl=http://127.0.0.1/g" "game host (-frameWnd=)"
 expect_launcher "-frameWnd=abc -gameurl=http://127.0.0.1/g"
 expect_launcher "1"
 
