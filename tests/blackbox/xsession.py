@@ -106,3 +106,27 @@ def end_process(proc, timeout):
         proc.kill()
         proc.wait()
     return proc.returncode
+
+
+def question_box(timeout=10):
+    """The skinned question box (253 x 106) once it is on screen: its geometry, or None."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for wid in xdo("search", "--onlyvisible", "--name", ".*").split():
+            try:
+                g = geometry(wid)
+            except (KeyError, ValueError):
+                continue
+            if g[2:] == (253, 106) and viewable(wid):
+                time.sleep(0.4)
+                return g
+        time.sleep(0.1)
+    return None
+
+
+def answer(box, ok):
+    """Clicks OK or Cancel of the question box at `box`."""
+    bx, by, _, _ = box
+    xdo("mousemove", bx + (45 if ok else 137) + 41, by + 61 + 17)
+    time.sleep(0.2)
+    xdo("click", 1)

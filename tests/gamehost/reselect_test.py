@@ -11,34 +11,13 @@ import sys
 import time
 import urllib.parse
 
-from session import TITLE, Session, check, finish, geometry, main_window, press, serve, wait_until, xdo
+from session import TITLE, Session, check, finish, geometry, main_window, press, serve
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
+from xsession import answer, question_box  # noqa: E402
 
 EDITION, FRAME, LAUNCHER, MARKED, URL, TASKBAR = sys.argv[1:7]
 MARKED_URL = urllib.parse.urlsplit(URL)
-QUESTION = (253, 106)
-
-
-def question_box(timeout=15):
-    """The question: a 253 x 106 window on screen."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", ".*").split():
-            try:
-                g = geometry(wid)
-            except (KeyError, ValueError):
-                continue
-            if g[2:] == QUESTION:
-                time.sleep(0.4)
-                return g
-        time.sleep(0.1)
-    return None
-
-
-def answer(box, ok):
-    bx, by, _, _ = box
-    xdo("mousemove", bx + (45 if ok else 137) + 41, by + 61 + 17)
-    time.sleep(0.2)
-    xdo("click", 1)
 
 
 def launchers():
@@ -66,7 +45,7 @@ def frame_handle(session, wid):
 
 def ask(session, wid, ok):
     press(session, TASKBAR, wid, 1007, 522, 59)
-    box = question_box()
+    box = question_box(15)
     check(box is not None, f"the server button asks its question ({'OK' if ok else 'Cancel'} next)")
     if box:
         answer(box, ok)

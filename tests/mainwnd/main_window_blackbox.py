@@ -24,6 +24,8 @@ from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from checks import check, finish  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
+from xsession import answer, geometry, question_box, viewable, xdo  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -92,10 +94,6 @@ def run(*args, timeout=20):
     return subprocess.run(list(map(str, args)), capture_output=True, text=True, timeout=timeout).stdout
 
 
-def xdo(*args):
-    return run("xdotool", *args)
-
-
 def wine(*args):
     return [str(ROOT / "cmake" / "wine-run"), *map(str, args)]
 
@@ -103,15 +101,6 @@ def wine(*args):
 def taskbar(*args):
     """Windows: what the task bar does to the main window."""
     return subprocess.run(wine(TASKBAR, *args), capture_output=True, text=True, timeout=30).stdout.strip()
-
-
-def geometry(wid):
-    values = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-
-def viewable(wid):
-    return "IsViewable" in run("xwininfo", "-id", wid)
 
 
 def wait_geometry(wid, want, timeout=5):
@@ -302,29 +291,6 @@ class Launcher:
             self.proc.wait()
         self.file.close()
         return self.proc.returncode
-
-
-def question_box(timeout=10):
-    """The exit question: a 253 x 106 window on screen."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", ".*").split():
-            try:
-                g = geometry(wid)
-            except (KeyError, ValueError):
-                continue
-            if g[2:] == (253, 106) and viewable(wid):
-                time.sleep(0.4)
-                return g
-        time.sleep(0.1)
-    return None
-
-
-def answer(box, ok):
-    bx, by, _, _ = box
-    xdo("mousemove", bx + (45 if ok else 137) + 41, by + 61 + 17)
-    time.sleep(0.2)
-    xdo("click", 1)
 
 
 def ask_to_close(win):
