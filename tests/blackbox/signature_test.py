@@ -26,7 +26,8 @@ def check(name, ok, detail=""):
 def verdict(download, running):
     command = ([str(REPO / "cmake" / "wine-run")] if WINDOWS else []) + [
         FILE_INFO, "trust", str(download), str(running)]
-    return subprocess.run(command, capture_output=True, timeout=60).stdout.decode().strip()
+    done = subprocess.run(command, capture_output=True, timeout=60)
+    return done.stdout.decode().strip() or f"(nothing; exit {done.returncode}; {done.stderr.decode()[-300:]!r})"
 
 
 def make_signer(folder, name):
@@ -105,6 +106,10 @@ def main():
             resigned.write_bytes(foreign.read_bytes().replace(theirs_key, ours_key))
             cases.append(("a signed launcher refuses its own key beside another signer's signature",
                           resigned, running_signed, "refused: the download's signature does not verify"))
+        if WINDOWS:
+            # The first signature check in a fresh prefix has once printed nothing under Wine while
+            # it set up its certificate stores; the checked cases come after one such check.
+            verdict(good, running_signed)
         for name, download, running, expected in cases:
             got = verdict(download, running)
             check(name, got.startswith(expected), f"got {got!r}")
