@@ -125,8 +125,7 @@ def question_box(timeout=10):
 
 
 def answer(box, ok):
-    """Clicks OK or Cancel of the question box at `box`."""
-    bx, by, _, _ = box
-    xdo("mousemove", bx + (45 if ok else 137) + 41, by + 61 + 17)
+    """Clicks OK or Cancel of the question box whose top-left corner is box[0], box[1]."""
+    xdo("mousemove", box[0] + (45 if ok else 137) + 41, box[1] + 61 + 17)
     time.sleep(0.2)
     xdo("click", 1)

@@ -34,7 +34,7 @@ ROOT = HERE.parents[2]
 sys.path.insert(0, str(HERE.parents[1]))
 sys.path.insert(0, str(HERE.parents[1] / "blackbox"))
 from checks import check, finish, wait_until  # noqa: E402
-from xsession import end_process, geometry, start_desktop, viewable, xdo  # noqa: E402
+from xsession import answer, end_process, geometry, start_desktop, viewable, xdo  # noqa: E402
 
 TITLE = "Vorlund登录器"
 PANEL = 40
@@ -325,12 +325,6 @@ def question_box(timeout=10):
                 return x, y
         time.sleep(0.2)
     return None
-
-
-def answer(box, ok):
-    xdo("mousemove", box[0] + (45 if ok else 137) + 41, box[1] + 61 + 17)
-    time.sleep(0.2)
-    xdo("click", 1)
 
 
 def uncover_tray():
