@@ -24,6 +24,8 @@ packages=(
   clang libclang-rt-14-dev
   # the download's MD5 on the Linux edition: OpenSSL's libcrypto (libcurl loads it anyway)
   libssl-dev
+  # the road benchmark's screen probe: Xlib with its shared-memory extension
+  libx11-dev libxext-dev
 )
 
 missing=()

@@ -4,7 +4,9 @@
 # page shown, and the memory of the program's processes with its web, network and GPU processes
 # (RSS and PSS, on the login page and on the game page). Prints figures, asserts nothing.
 #
-# "Shown" is the first screenshot of the display (polled every ~20 ms by screen_wait.py) that
+# "Shown" is the first screenshot of the display (polled every ~20 ms by the screen_wait program
+# built beside the launcher, which reads the screen through shared memory; screen_wait.py, which
+# does the same, is the fallback but takes half a core from what it measures) that
 # holds a patch of the page's flat colour: the login button #c9973f (201,151,63) on the login
 # page, the game board #1b3a2e (27,58,46) on the game page. Each run starts with an empty profile
 # (HOME and XDG folders of its own) and no web cache; only the caches a desktop session keeps
@@ -18,6 +20,8 @@ build=${1:-$here/build/linux}
 runs=${2:-3}
 timeout=60
 python=/usr/bin/python3  # Debian's, with PIL
+probe=("$build/tools/bench/screen_wait")
+[ -x "${probe[0]}" ] || probe=("$python" "$bench/screen_wait.py")
 minibrowser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -1)  # libwebkit2gtk-4.1-0
 [ -x "$minibrowser" ] || { echo "MiniBrowser not found (package libwebkit2gtk-4.1-0)"; exit 1; }
 work=$(mktemp -d /var/tmp/vorlund-road-bench.XXXXXX)
@@ -87,7 +91,7 @@ road() {
     DISPLAY=$display "$@" >"$work/$label-$run.log" 2>&1 &
   local pid=$!
   local login_s bx by game_s _x _y
-  if ! read -r login_s bx by < <("$python" "$bench/screen_wait.py" "$display" 201,151,63 5000 "$start" "$timeout" "$pid"); then
+  if ! read -r login_s bx by < <("${probe[@]}" "$display" 201,151,63 5000 "$start" "$timeout" "$pid"); then
     stop_tree "$pid"
     echo "-"
     return
@@ -100,7 +104,7 @@ road() {
   local entered
   entered=$(date +%s.%N)
   DISPLAY=$display xdotool key Return
-  if ! read -r game_s _x _y < <("$python" "$bench/screen_wait.py" "$display" 27,58,46 20000 "$entered" "$timeout" "$pid"); then
+  if ! read -r game_s _x _y < <("${probe[@]}" "$display" 27,58,46 20000 "$entered" "$timeout" "$pid"); then
     game_s=-
   fi
   sleep 2
