@@ -53,6 +53,10 @@ class CWebBrowserBase {
   // outer border") and whether a request for the external scripting object succeeds.
   virtual unsigned long HostInfoFlags(unsigned long flags) { return flags | 0x00200000UL; }
   virtual bool AnswersExternal() const { return false; }
+  // Whether a site made after this one's window has gone may take over its web view instead of
+  // making its own: on Linux the game page then opens in the login form's web page. Windows
+  // makes a new control either way.
+  bool lendsView = false;
 
  private:
   friend struct WebBrowserNative;

@@ -47,6 +47,7 @@ struct WebBrowserNative {
   WebKitWebView* view = nullptr;  // our own reference
   bool pageCreated = false;       // a document has been committed in the view
   bool loadFailed = false;        // the current load ended without a document (cancelled, refused)
+  bool oldDocument = false;       // the view still shows the document of the site it came from
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
@@ -72,18 +73,52 @@ struct WebBrowserNative {
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
     if (event == WEBKIT_LOAD_STARTED) self->loadFailed = false;
-    if (event == WEBKIT_LOAD_COMMITTED) self->pageCreated = true;
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      self->pageCreated = true;
+      if (self->oldDocument) {
+        self->oldDocument = false;
+        self->site->SetPlacement(self->site->placement);
+      }
+    }
     if (event != WEBKIT_LOAD_FINISHED || self->loadFailed) return;
     const char* uri = webkit_web_view_get_uri(view);
     self->site->OnPageLoaded(text::FromUtf8(uri ? uri : ""));
   }
 
   // The host window is going: the view leaves it first, so that its page lives on until the site
-  // is deleted, as the control outlives its window on Windows.
+  // is deleted, as the control outlives its window on Windows. No window shows it any more: a
+  // site that lends its view hands it to the next site made (see TakeOver).
   static void OnHostDestroyed(GtkWidget* surface, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
     GtkWidget* view = self->view ? GTK_WIDGET(self->view) : nullptr;
     if (view && gtk_widget_get_parent(view) == surface) gtk_container_remove(GTK_CONTAINER(surface), view);
+    if (view && self->site->lendsView) Unhosted() = self;
+  }
+
+  // The site whose host window has gone while its view lived, if it still exists.
+  static WebBrowserNative*& Unhosted() {
+    static WebBrowserNative* unhosted = nullptr;
+    return unhosted;
+  }
+
+  // Moves the unhosted site's view to this one: the old site hears nothing more and has no
+  // control from now on. The game page opens in the login form's view this way, so its web page,
+  // compositor and compiled shaders serve on instead of being made again (about a tenth of a
+  // second with software rendering). The old document stays unseen until a new one commits.
+  bool TakeOver() {
+    WebBrowserNative* from = Unhosted();
+    Unhosted() = nullptr;
+    if (!from || !from->view) return false;
+    view = from->view;
+    from->view = nullptr;
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    g_signal_handlers_disconnect_by_data(content, from);
+    g_signal_handlers_disconnect_by_data(view, from);
+    webkit_user_content_manager_remove_all_scripts(content);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(content, kFrameLoadHandler,
+                                                                           web_context::kScriptWorld);
+    oldDocument = true;
+    return true;
   }
 
   static void OnFrameLoaded(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
@@ -97,11 +132,15 @@ struct WebBrowserNative {
 
 CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>()) {
   native_->site = this;
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  GtkWidget* made = GTK_WIDGET(web_context::NewView(content));
-  g_object_unref(content);
-  if (!made) return;
-  native_->view = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
+  if (!native_->TakeOver()) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    GtkWidget* made = GTK_WIDGET(web_context::NewView(content));
+    g_object_unref(content);
+    if (!made) return;
+    native_->view = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
+  }
+  GtkWidget* made = GTK_WIDGET(native_->view);
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(native_->view);
   WebKitUserScript* script =
       webkit_user_script_new_for_world(kFrameLoadScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, web_context::kScriptWorld,
@@ -119,6 +158,7 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
 
 // The view stops reporting before the object goes: nothing calls into a site being destroyed.
 CWebBrowserBase::~CWebBrowserBase() {
+  if (WebBrowserNative::Unhosted() == native_.get()) WebBrowserNative::Unhosted() = nullptr;
   WebKitWebView* view = native_->view;
   if (!view) return;
   web_context::ForgetView(view);
@@ -169,7 +209,7 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
       gtk_layout_move(GTK_LAYOUT(surface), view, rect.left, rect.top);
       gtk_widget_set_size_request(view, rect.Width(), rect.Height());
     }
-    gtk_widget_set_opacity(view, shown ? 1.0 : 0.0);
+    gtk_widget_set_opacity(view, shown && !native_->oldDocument ? 1.0 : 0.0);
     gtk_widget_set_sensitive(view, shown);
     gtk_widget_set_visible(view, TRUE);
   }

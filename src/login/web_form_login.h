@@ -13,7 +13,7 @@ class WebFormLogin : public CWebBrowserBase {
   // The navigation notice sent to the host window.
   static constexpr unsigned kNavigationNotice = 10001;
 
-  explicit WebFormLogin(ui::WindowHandle host) : hostWindow(host) {}
+  explicit WebFormLogin(ui::WindowHandle host) : hostWindow(host) { lendsView = true; }
 
   ui::WindowHandle HostWindow() override { return hostWindow; }
   void OnPageLoaded(const std::wstring& url) override;

@@ -38,6 +38,7 @@ TITLE = "Vorlund登录器"
 LOGIN_SIZE = (1114, 723)
 LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
 GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
+NAV_LINK = (29, 39, 64)         # the game page's links in its bar, #1d2740
 GAME_PATH = "/game/3422/play_gamecode"
 SERVER = "2"                    # the server the login page offers first
 
@@ -175,8 +176,30 @@ def road(folder, site, account, way, address):
         check(shown, f"{way}: the game page is painted in the main window below its band")
         check(site.asked(address) == 1, f"{way}: the game page was asked once, at exactly {address}",
               site.asked(address))
+        if shown and way == "top document":
+            click_first_link(launcher, site, below_band)
     finally:
         launcher.stop()
+
+
+def click_first_link(launcher, site, below_band):
+    """The game page's view hears clicks as any page view does: a click on the first link of the
+    page's bar is traced with the link's address and the link is followed."""
+    left, top, right, _ = below_band
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    row = top + 29  # the middle of the page's 58-pixel header
+    columns = [x for x in range(left, right) if shot.getpixel((x, row)) == NAV_LINK]
+    check(columns, "the game page's bar of links is on screen")
+    if not columns:
+        return
+    xdo("mousemove", "--sync", columns[0] + 14, row)
+    xdo("click", 1)
+    link = f"/game/3422/news?id=1&server={SERVER}"
+    origin = "{0.scheme}://{0.netloc}".format(urllib.parse.urlsplit(LOGIN_URL))
+    trace = "单击事件:" + origin + link
+    traced = wait_until(lambda: trace in pathlib.Path(launcher.out.name).read_text(errors="replace"), 20)
+    check(traced, f"a click on the game page's first link is traced as {trace}")
+    check(wait_until(lambda: site.asked(link) == 1, 20), "and the link is followed in the main window")
 
 
 def letter_case(folder, site):
