@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/resources.h"
@@ -18,6 +19,9 @@ namespace {
 
 struct TrayState {
   GtkStatusIcon* icon = nullptr;
+  guint pending = 0;             // the idle call that makes the icon, until it has run
+  GdkPixbuf* picture = nullptr;  // the icon's picture until then
+  std::string tip;
   GWeakRef window;
   guint32 lastPress = 0;  // time of the last left press that began a click
   bool pressed = false;
@@ -140,22 +144,41 @@ CTrayIcon::~CTrayIcon() {
   g_weak_ref_clear(&record->window);
 }
 
+namespace {
+
+gboolean MakeStatusIcon(gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  s.pending = 0;
+  GtkStatusIcon* status = s.picture ? gtk_status_icon_new_from_pixbuf(s.picture)
+                                    : gtk_status_icon_new_from_icon_name("application-x-executable");
+  g_clear_object(&s.picture);
+  gtk_status_icon_set_tooltip_text(status, s.tip.c_str());
+  g_signal_connect(status, "button-press-event", G_CALLBACK(&OnPress), &s);
+  g_signal_connect(status, "button-release-event", G_CALLBACK(&OnRelease), &s);
+  gtk_status_icon_set_visible(status, TRUE);
+  s.icon = status;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+// The icon is made once the main loop is idle: making it takes some 30 ms of talk with the X
+// server, which the window's start and the page's first load need more. The tray docks it later
+// anyway: the system's answer to adding it is not known on either edition.
 void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip) {
   Remove();
   g_weak_ref_set(&record->window, window.GetSafeHwnd());
-  GtkStatusIcon* status = icon ? gtk_status_icon_new_from_pixbuf(static_cast<GdkPixbuf*>(icon))
-                               : gtk_status_icon_new_from_icon_name("application-x-executable");
-  const std::string text = text::ToUtf8(tip);
-  gtk_status_icon_set_tooltip_text(status, text.c_str());
-  g_signal_connect(status, "button-press-event", G_CALLBACK(&OnPress), record.get());
-  g_signal_connect(status, "button-release-event", G_CALLBACK(&OnRelease), record.get());
-  gtk_status_icon_set_visible(status, TRUE);
-  record->icon = status;
+  record->picture = icon ? GDK_PIXBUF(g_object_ref(static_cast<GdkPixbuf*>(icon))) : nullptr;
+  record->tip = text::ToUtf8(tip);
+  record->pending = g_idle_add(&MakeStatusIcon, record.get());
   added = true;
 }
 
 void CTrayIcon::Remove() {
   if (!added) return;
+  if (record->pending) g_source_remove(record->pending);
+  record->pending = 0;
+  g_clear_object(&record->picture);
   if (record->icon) {
     g_signal_handlers_disconnect_by_data(record->icon, record.get());
     gtk_status_icon_set_visible(record->icon, FALSE);
