@@ -58,10 +58,6 @@ read -r number <&5 || { echo "Xvfb did not start"; exit 1; }
 display=:$number
 DISPLAY=$display xcompmgr >/dev/null 2>&1 &
 started+=($!)
-# And a window manager, as on a desktop: it gives the focused window the keyboard.
-DISPLAY=$display openbox >/dev/null 2>&1 &
-started+=($!)
-
 descendants() {
   local child
   for child in $(pgrep -P "$1" || true); do descendants "$child"; echo "$child"; done
@@ -74,6 +70,63 @@ stop_tree() {
   wait "$1" 2>/dev/null || true
   sleep 0.5
 }
+
+# The launcher shows the login page in a 705x386 view (the form's place in its 705x470 popup) and
+# the game page in a 1600x870 one (its maximised window on this screen, less the 30-pixel band).
+# MiniBrowser's own window is 1024x768, a 1024x730 view under its toolbar: less to draw on the
+# game page, more on the login page. So MiniBrowser runs twice: in its own window, and as
+# "MiniBrowser@" in a window whose view has the launcher's sizes: 705x386 from the start (the
+# window manager gives it that size as it maps it), 1600x870 from the moment Enter is pressed.
+login_view=(705 386)
+game_view=(1600 870)
+sized_class=MiniBrowserSized
+toolbar_file=$work/toolbar
+cat >"$work/openbox.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <applications>
+    <application class="$sized_class">
+      <position force="yes"><x>0</x><y>0</y></position>
+      <size><width>${login_view[0]}</width><height>@LOGIN_HEIGHT@</height></size>
+    </application>
+  </applications>
+</openbox_config>
+XML
+
+# And a window manager, as on a desktop: it gives the focused window the keyboard.
+start_openbox() {
+  DISPLAY=$display openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
+  openbox_pid=$!
+  started+=("$openbox_pid")
+  sleep 0.5
+}
+sed -i "s/@LOGIN_HEIGHT@/${login_view[1]}/" "$work/openbox.xml"
+start_openbox
+
+# MiniBrowser's toolbar height, from a page of one colour: where the colour starts below the top
+# of the window. Taken once, before anything is measured.
+printf '<html><body style="margin:0;background:#1b3a2e"></body></html>' >"$work/solid.html"
+DISPLAY=$display "$minibrowser" "file://$work/solid.html" >/dev/null 2>&1 &
+calibration=$!
+sleep 3
+mb_window=$(DISPLAY=$display xdotool search --onlyvisible --class MiniBrowser | head -1)
+window_top=$(DISPLAY=$display xwininfo -id "$mb_window" | awk '/Absolute upper-left Y/ { print $NF }')
+toolbar=$("$python" - "$display" "$window_top" <<'PY'
+import sys
+from PIL import ImageGrab
+shot = ImageGrab.grab(xdisplay=sys.argv[1]).convert("RGB")
+px, top = shot.load(), int(sys.argv[2])
+rows = [y for y in range(shot.size[1]) if px[shot.size[0] // 2, y] == (27, 58, 46)]
+print(rows[0] - top if rows else 0)
+PY
+)
+stop_tree "$calibration"
+[ "$toolbar" -gt 0 ] || { echo "MiniBrowser's toolbar could not be measured"; exit 1; }
+echo "$toolbar" >"$toolbar_file"
+# Now the window manager gives MiniBrowser@ its login-page view of 705x386.
+kill "$openbox_pid"
+sed -i "s|<height>${login_view[1]}</height>|<height>$((login_view[1] + toolbar))</height>|" "$work/openbox.xml"
+start_openbox
 
 # road LABEL RUN COMMAND...: one start of COMMAND through the login road; prints
 # "<start->login s> <login->game s> <login RSS> <login PSS> <game RSS> <game PSS> <processes>",
@@ -101,9 +154,14 @@ road() {
   # The account field's centre is 106 px above the login button's on the page.
   DISPLAY=$display xdotool mousemove "$bx" $((by - 106)) click 1 sleep 0.2 type demo
   DISPLAY=$display xdotool key Tab type demo
-  local entered
+  local entered resize=()
+  if [ "$label" = MiniBrowser@ ]; then
+    local window
+    window=$(DISPLAY=$display xdotool search --onlyvisible --class "$sized_class" | head -1)
+    resize=(windowsize "$window" "${game_view[0]}" $((game_view[1] + $(cat "$toolbar_file"))))
+  fi
   entered=$(date +%s.%N)
-  DISPLAY=$display xdotool key Return
+  DISPLAY=$display xdotool key Return "${resize[@]}"
   if ! read -r game_s _x _y < <("${probe[@]}" "$display" 27,58,46 20000 "$entered" "$timeout" "$pid"); then
     game_s=-
   fi
@@ -140,41 +198,42 @@ medians() {
 }
 
 echo "Login road on $login_url under Xvfb 1600x900 with xcompmgr and openbox, $runs runs each"
+echo "MiniBrowser@: MiniBrowser with the launcher's view sizes (toolbar $(cat "$toolbar_file") px)"
 echo "                      start->login  login->game   login page RSS / PSS      game page RSS / PSS     processes"
 : >"$work/MiniBrowser.txt"
+: >"$work/MiniBrowser@.txt"
 : >"$work/launcher.txt"
 
 # ---- the launcher, measured the same way once it shows its windows ----
 # It starts as the desktop shortcut starts it (argument "1"); the same road, colours and memory
 # probes. Until build/linux/vorlund exists and shows the login page, no figure is printed for it.
-# The two programs take turns, road by road, so that both meet the machine in the same state
-# (other work on it comes and goes); each has one uncounted warm-up road first.
+# The programs take turns, road by road, so that all meet the machine in the same state (other
+# work on it comes and goes); each has one uncounted warm-up road first.
 ours=true
 if [ ! -x "$launcher" ]; then
   echo "  launcher: not measured yet ($launcher is not built)"
   ours=false
 fi
-one MiniBrowser 0 "$minibrowser" "$login_url" || { echo "  MiniBrowser showed no login page"; exit 1; }
-if $ours && ! one launcher 0 "$launcher" 1; then
-  echo "  launcher: not measured yet (it showed no login page: it ended, or took over $timeout s; its output:)"
-  tail -5 "$work/launcher-0.log" 2>/dev/null | sed 's/^/    /'
-  ours=false
-fi
-for run in $(seq "$runs"); do
+for run in $(seq 0 "$runs"); do
   one MiniBrowser "$run" "$minibrowser" "$login_url" || { echo "  MiniBrowser showed no login page"; exit 1; }
+  one MiniBrowser@ "$run" "$minibrowser" --class="$sized_class" "$login_url" ||
+    { echo "  MiniBrowser@ showed no login page"; exit 1; }
   if $ours && ! one launcher "$run" "$launcher" 1; then
-    echo "  launcher: run $run showed no login page; its output:"
+    echo "  launcher: run $run showed no login page (it ended, or took over $timeout s); its output:"
     tail -5 "$work/launcher-$run.log" 2>/dev/null | sed 's/^/    /'
     ours=false
   fi
 done
 medians MiniBrowser
+medians MiniBrowser@
 if $ours; then
   medians launcher
-  read -r -a mb <"$work/MiniBrowser.median"
   read -r -a la <"$work/launcher.median"
-  awk -v a="${la[0]}" -v b="${mb[0]}" -v c="${la[1]}" -v d="${mb[1]}" -v e="${la[4]}" -v f="${mb[4]}" \
-      -v g="${la[5]}" -v h="${mb[5]}" 'function r(x, y) { return (x + 0 > 0 && y + 0 > 0) ? sprintf("%.2f", x / y) : "-" }
-      BEGIN { printf "  ratio launcher/MiniBrowser (medians): start->login %s, login->game %s, game page RSS %s, PSS %s\n",
-              r(a, b), r(c, d), r(e, f), r(g, h) }'
+  for other in MiniBrowser MiniBrowser@; do
+    read -r -a mb <"$work/$other.median"
+    awk -v o="$other" -v a="${la[0]}" -v b="${mb[0]}" -v c="${la[1]}" -v d="${mb[1]}" -v e="${la[4]}" -v f="${mb[4]}" \
+        -v g="${la[5]}" -v h="${mb[5]}" 'function r(x, y) { return (x + 0 > 0 && y + 0 > 0) ? sprintf("%.2f", x / y) : "-" }
+        BEGIN { printf "  ratio launcher/%-12s (medians): start->login %s, login->game %s, game page RSS %s, PSS %s\n",
+                o, r(a, b), r(c, d), r(e, f), r(g, h) }'
+  done
 fi
