@@ -1,7 +1,6 @@
 """What the game host tests share: a display (Linux: one of their own with a window manager), a
 game page server that counts page loads and records the keys a page gets, the outside frame
 program, launchers of either edition, and cleaning up every process they started."""
-import http.server
 import os
 import pathlib
 import queue
@@ -16,6 +15,7 @@ import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from checks import check, finish, wait_until  # noqa: E402,F401
+from page_server import serve as serve_pages  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TITLE = "Vorlund登录器"
@@ -25,29 +25,17 @@ helpers = []           # processes to end at the end
 WORK = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-gamehost-", dir="/var/tmp"))
 
 
-class Page(http.server.BaseHTTPRequestHandler):
+def page(request):
     """/page?c=RRGGBB: a page of one colour that reports every key it gets as /key?k=NAME."""
-
-    def do_GET(self):
-        requests.append(self.path)
-        colour = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query).get("c", ["808080"])[0]
-        body = ("<!doctype html><html><body style='margin:0;height:100vh;background:#%s'>"
-                "<script>document.addEventListener('keydown', function (e) {"
-                "new Image().src = '/key?k=' + e.key; });</script></body></html>" % colour).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+    requests.append(request.path)
+    colour = urllib.parse.parse_qs(urllib.parse.urlsplit(request.path).query).get("c", ["808080"])[0]
+    return ("<!doctype html><html><body style='margin:0;height:100vh;background:#%s'>"
+            "<script>document.addEventListener('keydown', function (e) {"
+            "new Image().src = '/key?k=' + e.key; });</script></body></html>" % colour).encode(), []
 
 
 def serve(port=0):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Page)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
+    return serve_pages(page, port).server_address[1]
 
 
 def loads(path):

@@ -12,14 +12,12 @@ gets for the walk (default 20000 on Linux, 1500 on Windows); the figures of the 
 overlay stayed, how often the spinner turned meanwhile) are printed. Prints one line per check,
 ends with 'N passed, M failed'."""
 import glob
-import http.server
 import os
 import pathlib
 import sqlite3
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 
@@ -28,6 +26,7 @@ from PIL import Image
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
 from checks import check, finish, wait_until  # noqa: E402
+from page_server import serve  # noqa: E402
 from xsession import xdo  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -46,28 +45,15 @@ helpers = []        # processes this test started, ended at the end
 requests = []       # (path, Cookie header) the game server was asked for
 
 
-class GameSite(http.server.BaseHTTPRequestHandler):
+def game_site(request):
     """The game page sets a cookie and shows pictures that may be cached for a day."""
-
-    def do_GET(self):
-        requests.append((self.path, self.headers.get("Cookie", "")))
-        if self.path.startswith("/pic/"):
-            body = bytes(range(256)) * 64
-            kind, extra = "application/octet-stream", [("Cache-Control", "public, max-age=86400")]
-        else:
-            imgs = "".join(f"<img src='/pic/{i}.bin' width=1 height=1>" for i in range(PICTURES))
-            body = f"<!doctype html><html><body style='background:#284'><p>game</p>{imgs}</body></html>".encode()
-            kind, extra = "text/html", [("Set-Cookie", COOKIE + "; Max-Age=86400; Path=/")]
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        for k, v in extra:
-            self.send_header(k, v)
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+    requests.append((request.path, request.headers.get("Cookie", "")))
+    if request.path.startswith("/pic/"):
+        return bytes(range(256)) * 64, [("Content-Type", "application/octet-stream"),
+                                        ("Cache-Control", "public, max-age=86400")]
+    imgs = "".join(f"<img src='/pic/{i}.bin' width=1 height=1>" for i in range(PICTURES))
+    body = f"<!doctype html><html><body style='background:#284'><p>game</p>{imgs}</body></html>".encode()
+    return body, [("Set-Cookie", COOKIE + "; Max-Age=86400; Path=/")]
 
 
 def run(*args, timeout=20):
@@ -365,8 +351,7 @@ elif not os.environ.get("DISPLAY"):
     print("no X display (./test starts one): skipped")
     sys.exit(77)
 try:
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", GAME_URL.port), GameSite)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    serve(game_site, GAME_URL.port)
     try:
         linux_case() if EDITION == "linux" else windows_case()
     except Exception as e:  # a broken step must still end what was started

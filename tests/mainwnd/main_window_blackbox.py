@@ -10,11 +10,9 @@ the bottom, as on a desktop. Windows runs on the display it is given (Wine manag
 itself) with a 40-pixel window of the task bar's class at the bottom (TASKBAR, a helper program
 that also sends what the task bar sends). Screenshots are left in SCREENS_DIR. Prints one line per
 check, ends with 'N passed, M failed'."""
-import http.server
 import os
 import pathlib
 import subprocess
-import threading
 import urllib.parse
 import sys
 import tempfile
@@ -26,6 +24,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from checks import check, finish  # noqa: E402
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
 from xsession import answer, geometry, question_box, viewable, xdo  # noqa: E402
+from page_server import serve  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -47,25 +46,14 @@ helpers = []        # processes this test started, ended at the end
 requests = []      # paths the game server was asked for
 
 
-class GamePage(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        requests.append(self.path)
-        body = ("<!doctype html><html><body style='margin:0;background:#%02x%02x%02x'>"
-                "<p>game</p></body></html>" % PAGE_COLOUR).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+def game_page(request):
+    requests.append(request.path)
+    return ("<!doctype html><html><body style='margin:0;background:#%02x%02x%02x'>"
+            "<p>game</p></body></html>" % PAGE_COLOUR).encode(), []
 
 
 def start_game_server():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", GAME_URL.port), GamePage)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return serve(game_page, GAME_URL.port)
 
 
 def start_display():

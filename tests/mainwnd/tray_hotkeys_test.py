@@ -17,7 +17,6 @@ windows at that place whatever X shows.
 Prints one line per check, ends with 'N passed, M failed'."""
 import ctypes
 import glob
-import http.server
 import os
 import pathlib
 import subprocess
@@ -35,6 +34,7 @@ sys.path.insert(0, str(HERE.parents[1]))
 sys.path.insert(0, str(HERE.parents[1] / "blackbox"))
 from checks import check, finish, wait_until  # noqa: E402
 from xsession import answer, end_process, geometry, start_desktop, viewable, xdo  # noqa: E402
+from page_server import serve  # noqa: E402
 
 TITLE = "Vorlund登录器"
 PANEL = 40
@@ -91,18 +91,9 @@ homes = []         # folders this test made, removed at the end
 page_requests = []  # the game page's requests (Wine shows no page, so only Linux makes them)
 
 
-class GamePage(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        page_requests.append(self.path)
-        body = b"<!doctype html><html><body style='margin:0;background:#289646'>game</body></html>"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+def game_page(request):
+    page_requests.append(request.path)
+    return b"<!doctype html><html><body style='margin:0;background:#289646'>game</body></html>", []
 
 
 def run(*args, timeout=30):
@@ -567,14 +558,9 @@ def held_and_empty_keys():
     app.finish()
 
 
-def serve():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", GAME_URL.port), GamePage)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-
-
 try:
     start_desktop(helpers, PANEL, window_manager=EDITION == "linux")
-    serve()
+    serve(game_page, GAME_URL.port)
     if EDITION == "windows":
         prefix = tempfile.mkdtemp(prefix="vorlund-tray-prefix-", dir="/var/tmp")
         os.environ["VORLUND_WINEPREFIX"] = prefix
