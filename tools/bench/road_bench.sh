@@ -109,7 +109,8 @@ printf '<html><body style="margin:0;background:#1b3a2e"></body></html>' >"$work/
 DISPLAY=$display "$minibrowser" "file://$work/solid.html" >/dev/null 2>&1 &
 calibration=$!
 sleep 3
-mb_window=$(DISPLAY=$display xdotool search --onlyvisible --class MiniBrowser | head -1)
+mb_window=$(DISPLAY=$display xdotool search --onlyvisible --class MiniBrowser | head -1 || true)
+[ -n "$mb_window" ] || { echo "MiniBrowser showed no window"; exit 1; }
 window_top=$(DISPLAY=$display xwininfo -id "$mb_window" | awk '/Absolute upper-left Y/ { print $NF }')
 toolbar=$("$python" - "$display" "$window_top" <<'PY'
 import sys
