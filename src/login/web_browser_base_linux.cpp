@@ -209,8 +209,9 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
       gtk_layout_move(GTK_LAYOUT(surface), view, rect.left, rect.top);
       gtk_widget_set_size_request(view, rect.Width(), rect.Height());
     }
-    gtk_widget_set_opacity(view, shown && !native_->oldDocument ? 1.0 : 0.0);
-    gtk_widget_set_sensitive(view, shown);
+    const bool seen = shown && !native_->oldDocument;  // nobody reaches a page they cannot see
+    gtk_widget_set_opacity(view, seen ? 1.0 : 0.0);
+    gtk_widget_set_sensitive(view, seen);
     gtk_widget_set_visible(view, TRUE);
   }
   placement = rect;
