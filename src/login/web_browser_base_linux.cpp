@@ -3,6 +3,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <set>
+#include <string>
+
 #include "login/web_context_linux.h"
 #include "platform/text.h"
 #include "ui/controls_linux.h"
@@ -48,16 +51,18 @@ struct WebBrowserNative {
   bool pageCreated = false;       // a document has been committed in the view
   bool loadFailed = false;        // the current load ended without a document (cancelled, refused)
   bool oldDocument = false;       // the view still shows the document of the site it came from
+  std::set<std::string> oldHistory;  // the addresses of that site's back and forward list
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitURIRequest* request =
-        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(nav));
+    auto* self = static_cast<WebBrowserNative*>(data);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    bool cancel = false;
-    static_cast<WebBrowserNative*>(data)->site->OnNavigating(text::FromUtf8(uri ? uri : ""), cancel);
+    bool cancel = self->IntoOldHistory(action, uri);
+    if (!cancel) self->site->OnNavigating(text::FromUtf8(uri ? uri : ""), cancel);
     if (!cancel) return FALSE;  // the view's own decision
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -118,7 +123,29 @@ struct WebBrowserNative {
     webkit_user_content_manager_unregister_script_message_handler_in_world(content, kFrameLoadHandler,
                                                                            web_context::kScriptWorld);
     oldDocument = true;
+    RememberOldHistory();
     return true;
+  }
+
+  // A taken-over view keeps the back and forward list of the site it came from, which no control
+  // made anew would have: going back (a page's history.back(), the mouse's back button) must not
+  // bring the login form into the game page's window.
+  void RememberOldHistory() {
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+    GList* items = g_list_concat(webkit_back_forward_list_get_back_list(list),
+                                 webkit_back_forward_list_get_forward_list(list));
+    if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
+      items = g_list_prepend(items, current);
+    for (GList* i = items; i; i = i->next) {
+      const char* uri = webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data));
+      if (uri) oldHistory.insert(uri);
+    }
+    g_list_free(items);
+  }
+
+  bool IntoOldHistory(WebKitNavigationAction* action, const char* uri) const {
+    return uri && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD &&
+           oldHistory.count(uri) > 0;
   }
 
   static void OnFrameLoaded(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {

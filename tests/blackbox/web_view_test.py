@@ -59,6 +59,12 @@ PAGES = {
 <input class="at" style="left:40px;top:140px;width:300px;height:50px"
        onfocus="location.href = '/cancel-me/focused.html';">""",
     "/blank.html": "<p>blank</p>",
+    # Goes back in its history once loaded, then (if still there) on to a page that says how long
+    # that history was.
+    "/goes-back.html": """<p>going back</p>
+<script>window.onload = function () { var n = history.length; history.back();
+  setTimeout(function () { location.href = '/stayed.html?history=' + n; }, 1500); };</script>""",
+    "/stayed.html": "<p>stayed</p>",
     "/show-cookie.html": "<p>cookie shown</p>",
 }
 
@@ -267,6 +273,19 @@ def linux_tests():
     check(len(site.asked("/next.html")) == asked + 1, "view: Refresh loads the page again")
     lines = demo.finish()
     check(lines[-1:] == ["closed"], "view: the program closes cleanly", lines[-3:])
+
+    # The game page view takes over the web view of a site that lends it (the login form), with
+    # that site's history; going back from the first page must not bring the site's page into it.
+    demo = Demo(home, "lend", site.url("/blank.html"), site.url("/goes-back.html"))
+    demo.wait_line("loaded " + site.url("/blank.html"))
+    demo.send("end")
+    check(demo.wait_line("site window closed"), "lent view: the site's window goes, the site stays", demo.lines())
+    stayed = demo.wait_line("view loaded " + site.url("/stayed.html?history=2"))
+    lines = demo.finish()
+    check(stayed, "lent view: the view took over the site's page and its history (2 entries)", lines)
+    check("view loaded " + site.url("/blank.html") not in lines,
+          "lent view: history.back() on its first page does not go back to the site's page", lines)
+    check(lines[-1:] == ["closed"], "lent view: the program closes cleanly", lines[-3:])
 
     # One login for the whole process, kept in the data folder across runs.
     demo = Demo(home, "both", site.url("/set-cookie.html"), site.url("/blank.html"))

@@ -6,6 +6,9 @@
 //   web_view_demo view URL             the game page view over the whole window (link clicks are
 //                                      traced on stderr)
 //   web_view_demo both URL URL         the site on the left half, the view on the right half
+//   web_view_demo lend URL URL         the site as the login form is (it lends its web view) on
+//                                      URL; after "end" its window goes, the site stays, and a
+//                                      second window opens the view on the second URL
 //
 // Lines out: "activated 1|0", "navigating URL", "cancelled URL", "loaded URL" (site),
 // "view loaded URL" (view), "view id ID clip 1|0", "location URL", "document window 1|0",
@@ -46,7 +49,9 @@ std::string U(const std::wstring& s) { return text::ToUtf8(s); }
 
 class DemoSite : public CWebBrowserBase {
  public:
-  DemoSite(ui::CWnd& host, std::wstring mark) : host_(host), mark_(std::move(mark)) {}
+  DemoSite(ui::CWnd& host, std::wstring mark, bool lends) : host_(host), mark_(std::move(mark)) {
+    lendsView = lends;
+  }
   ui::WindowHandle HostWindow() override { return host_.GetSafeHwnd(); }
   void OnNavigating(const std::wstring& url, bool& cancel) override {
     Say("navigating " + U(url));
@@ -78,6 +83,9 @@ class CommandReader {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       window_ = window;
+      if (!lines_.empty()) window_->Post(kCommandMessage);  // lines that came between two windows
+      if (reading_) return;
+      reading_ = true;
     }
     std::thread([this] {
       std::string line;
@@ -105,6 +113,7 @@ class CommandReader {
   }
   std::mutex mutex_;
   ui::CWnd* window_ = nullptr;
+  bool reading_ = false;
   std::deque<std::string> lines_;
 };
 
@@ -116,17 +125,21 @@ CommandReader& Reader() {
 class DemoWindow : public ui::CDialog {
  public:
   explicit DemoWindow(std::vector<std::wstring> args) : ui::CDialog(274), args_(std::move(args)) {}
+  // The site lives on after the window (lend mode).
+  std::unique_ptr<DemoSite> TakeSite() { return std::move(site_); }
 
  protected:
   bool OnInitDialog() override {
     ui::CDialog::OnInitDialog();
     SetWindowPos(0, 0, kWidth, kHeight, ui::kSwpNoZOrder);
-    const std::wstring& mode = args_[0];
+    const bool lends = args_[0] == L"lend";
+    const std::wstring mode = lends ? L"site" : args_[0];
     std::wstring siteUrl = mode == L"view" ? std::wstring() : args_[1];
     std::wstring viewUrl = mode == L"view" ? args_[1] : mode == L"both" && args_.size() > 2 ? args_[2] : L"";
     ui::CRect siteRect{0, 0, mode == L"both" ? kWidth / 2 : kWidth, kHeight};
     if (!siteUrl.empty()) {
-      site_ = std::make_unique<DemoSite>(*this, mode == L"site" && args_.size() > 2 ? args_[2] : L"");
+      std::wstring mark = mode == L"site" && !lends && args_.size() > 2 ? args_[2] : L"";
+      site_ = std::make_unique<DemoSite>(*this, mark, lends);
       Say(std::string("control ") + (site_->HasControl() ? "1" : "0"));
       Say(std::string("document window ") + (site_->FindDocumentWindow() ? "1" : "0"));
       bool first = site_->Activate();
@@ -219,14 +232,24 @@ class DemoApp : public DemoAppBase {
 
  protected:
   bool Start() override {
-    if (args_.size() < 2 || (args_[0] != L"site" && args_[0] != L"view" && args_[0] != L"both")) {
+    const std::wstring& mode = args_.empty() ? L"" : args_[0];
+    if (args_.size() < 2 || (mode != L"site" && mode != L"view" && mode != L"both" && mode != L"lend") ||
+        (mode == L"lend" && args_.size() < 3)) {
       SetExitCode(2);
       return false;
     }
-    {
+    std::unique_ptr<DemoSite> lent;  // outlives its window, as the login form does the login window
+    if (mode == L"lend") {
       DemoWindow window(args_);
       window.DoModal();
+      lent = window.TakeSite();
+      Say("site window closed");
     }
+    {
+      DemoWindow window(mode == L"lend" ? std::vector<std::wstring>{L"view", args_[2]} : args_);
+      window.DoModal();
+    }
+    lent.reset();
     Say("closed");
     return false;
   }
