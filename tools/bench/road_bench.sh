@@ -80,28 +80,28 @@ stop_tree() {
 login_view=(705 386)
 game_view=(1600 870)
 sized_class=MiniBrowserSized
-toolbar_file=$work/toolbar
-cat >"$work/openbox.xml" <<XML
+
+# openbox_rules TOOLBAR: the window manager's rule for MiniBrowser@, its window at the top-left
+# corner and sized for the launcher's login view under a toolbar TOOLBAR pixels high.
+openbox_rules() {
+  cat >"$work/openbox.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <applications>
     <application class="$sized_class">
       <position force="yes"><x>0</x><y>0</y></position>
-      <size><width>${login_view[0]}</width><height>@LOGIN_HEIGHT@</height></size>
+      <size><width>${login_view[0]}</width><height>$((login_view[1] + $1))</height></size>
     </application>
   </applications>
 </openbox_config>
 XML
+}
 
 # And a window manager, as on a desktop: it gives the focused window the keyboard.
-start_openbox() {
-  DISPLAY=$display openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
-  openbox_pid=$!
-  started+=("$openbox_pid")
-  sleep 0.5
-}
-sed -i "s/@LOGIN_HEIGHT@/${login_view[1]}/" "$work/openbox.xml"
-start_openbox
+openbox_rules 0
+DISPLAY=$display openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
+started+=($!)
+sleep 0.5
 
 # MiniBrowser's toolbar height, from a page of one colour: where the colour starts below the top
 # of the window. Taken once, before anything is measured.
@@ -123,11 +123,9 @@ PY
 )
 stop_tree "$calibration"
 [ "$toolbar" -gt 0 ] || { echo "MiniBrowser's toolbar could not be measured"; exit 1; }
-echo "$toolbar" >"$toolbar_file"
 # Now the window manager gives MiniBrowser@ its login-page view of 705x386.
-kill "$openbox_pid"
-sed -i "s|<height>${login_view[1]}</height>|<height>$((login_view[1] + toolbar))</height>|" "$work/openbox.xml"
-start_openbox
+openbox_rules "$toolbar"
+DISPLAY=$display openbox --reconfigure
 
 # road LABEL RUN COMMAND...: one start of COMMAND through the login road; prints
 # "<start->login s> <login->game s> <login RSS> <login PSS> <game RSS> <game PSS> <processes>",
@@ -159,7 +157,7 @@ road() {
   if [ "$label" = MiniBrowser@ ]; then
     local window
     window=$(DISPLAY=$display xdotool search --onlyvisible --class "$sized_class" | head -1)
-    resize=(windowsize "$window" "${game_view[0]}" $((game_view[1] + $(cat "$toolbar_file"))))
+    resize=(windowsize "$window" "${game_view[0]}" $((game_view[1] + toolbar)))
   fi
   entered=$(date +%s.%N)
   DISPLAY=$display xdotool key Return "${resize[@]}"
@@ -199,7 +197,7 @@ medians() {
 }
 
 echo "Login road on $login_url under Xvfb 1600x900 with xcompmgr and openbox, $runs runs each"
-echo "MiniBrowser@: MiniBrowser with the launcher's view sizes (toolbar $(cat "$toolbar_file") px)"
+echo "MiniBrowser@: MiniBrowser with the launcher's view sizes (toolbar $toolbar px)"
 echo "                      start->login  login->game   login page RSS / PSS      game page RSS / PSS     processes"
 : >"$work/MiniBrowser.txt"
 : >"$work/MiniBrowser@.txt"

@@ -118,8 +118,14 @@ int main(int argc, char** argv) {
   XShmSegmentInfo segment{};
   XImage* shot = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
                                  nullptr, &segment, w, h);
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(shot->bytes_per_line) * h, IPC_CREAT | 0600);
-  segment.shmaddr = shot->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  segment.shmid = shot ? shmget(IPC_PRIVATE, static_cast<size_t>(shot->bytes_per_line) * h, IPC_CREAT | 0600) : -1;
+  void* memory = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+  if (memory == reinterpret_cast<void*>(-1)) {
+    std::fprintf(stderr, "no shared memory for a screenshot\n");
+    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    return 1;
+  }
+  segment.shmaddr = shot->data = static_cast<char*>(memory);
   segment.readOnly = False;
   XShmAttach(display, &segment);
   XSync(display, False);
