@@ -3,6 +3,7 @@
 #include "mainwnd/razudi_kt_dlg.h"
 
 #include "local/settings.h"
+#include "platform/debug_output.h"
 #include "mainwnd/hotkey_parser.h"
 #include "ui/foreground.h"
 #include "ui/hotkey.h"
@@ -20,16 +21,35 @@ void CRazudi_KtDlg::RegisterHotkeys() {
     if (!*text) continue;  // present but empty: no hotkey
     ui::UnregisterHotKey(*this, hotkey.id);
     const HotkeyCombination combination = parser.Parse(text);
-    ui::RegisterHotKey(*this, hotkey.id, combination.modifiers, combination.key);
+    const bool registered = ui::RegisterHotKey(*this, hotkey.id, combination.modifiers, combination.key);
+    if (hotkey.id == kBossHotkey) bossHotkeyRegistered = registered;
   }
   ui::RegisterHotKey(*this, kRefreshHotkey, 0, ui::kVkF5);
+}
+
+// A hidden window has no task bar entry: only the boss hotkey, heard from any program, or an
+// icon that a tray really shows can bring it back.
+bool CRazudi_KtDlg::CanBringBackHidden() const {
+  return (bossHotkeyRegistered && ui::HotKeysReachEveryProgram()) || trayIcon.IsShown();
+}
+
+// The boss key's hiding, from its button, its hotkey and the tray menu. With nothing to bring a
+// hidden window back, the window goes to the task bar instead of out of the player's reach.
+void CRazudi_KtDlg::HideForBossKey() {
+  if (CanBringBackHidden()) {
+    ShowWindow(ui::kSwHide);
+    return;
+  }
+  DebugOutput(L"boss key: no tray shows the icon and no boss hotkey reaches the window from other "
+              L"programs; the window is minimised instead of hidden");
+  Send(ui::kWmSysCommand, ui::kScMinimize, 0);
 }
 
 // The boss key hides the window whichever program is active, and brings it back; a window
 // minimised with its own button comes back into its layout and to the front instead.
 void CRazudi_KtDlg::OnBossHotkey() {
   if (!minimized) {
-    ShowWindow(IsWindowVisible() ? ui::kSwHide : ui::kSwShow);
+    if (IsWindowVisible()) HideForBossKey(); else ShowWindow(ui::kSwShow);
     return;
   }
   ShowWindow(ui::kSwShow);

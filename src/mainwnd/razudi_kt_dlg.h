@@ -78,7 +78,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   void OnRestoreButton() { RestoreWindow(); }
   void OnMinimizeButton();
   void OnFullScreenButton() { EnterFullScreen(true); }
-  void OnBossKeyButton() { ShowWindow(ui::kSwHide); }
+  void OnBossKeyButton() { HideForBossKey(); }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -129,7 +129,10 @@ class CRazudi_KtDlg : public ui::CDialog {
   static constexpr int kFullScreenHotkey = 3;
   CTrayIcon trayIcon;
   ui::AcceleratorHandle accelerators = nullptr;
+  bool bossHotkeyRegistered = false;
   void RegisterHotkeys();
+  bool CanBringBackHidden() const;
+  void HideForBossKey();
 
  protected:
   bool OnTrayNotify(ui::Message& m);

@@ -29,6 +29,8 @@ class CTrayIcon {
   void Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip);
   // Takes the icon away if it is there.
   void Remove();
+  // Whether a tray really shows the icon now, so that the player can reach the window by it.
+  bool IsShown() const;
 
   bool added = false;
 

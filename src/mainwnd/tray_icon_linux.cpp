@@ -188,4 +188,7 @@ void CTrayIcon::Remove() {
   added = false;
 }
 
+// Only an icon that a tray has taken in is seen; without a tray it stays unmapped.
+bool CTrayIcon::IsShown() const { return added && record->icon && gtk_status_icon_is_embedded(record->icon); }
+
 G_GNUC_END_IGNORE_DEPRECATIONS

@@ -37,3 +37,6 @@ void CTrayIcon::Remove() {
   Shell_NotifyIconW(NIM_DELETE, &record->data);
   added = false;
 }
+
+// The shell's notification area is always there.
+bool CTrayIcon::IsShown() const { return added; }

@@ -14,4 +14,9 @@ constexpr unsigned kWmHotKey = 0x0312;
 bool RegisterHotKey(CWnd& wnd, int id, unsigned modifiers, unsigned virtualKey);
 bool UnregisterHotKey(CWnd& wnd, int id);
 
+// Whether a registered hotkey reaches the window whichever program the player is in. Windows
+// hotkeys always do; an X grab does not in a Wayland session, where Xwayland hears the keyboard
+// only while one of its windows has the focus.
+bool HotKeysReachEveryProgram();
+
 }  // namespace ui

@@ -169,4 +169,12 @@ bool UnregisterHotKey(CWnd& wnd, int id) {
   return false;
 }
 
+// A Wayland session tells its clients by these; under Xwayland the X server is one of them.
+bool HotKeysReachEveryProgram() {
+  const char* session = g_getenv("XDG_SESSION_TYPE");
+  const char* compositor = g_getenv("WAYLAND_DISPLAY");
+  const bool wayland = g_strcmp0(session, "wayland") == 0 || (compositor && *compositor);
+  return XDisplay() && !wayland;
+}
+
 }  // namespace ui

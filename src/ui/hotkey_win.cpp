@@ -13,4 +13,6 @@ bool UnregisterHotKey(CWnd& wnd, int id) {
   return ::UnregisterHotKey(static_cast<HWND>(wnd.GetSafeHwnd()), id) != FALSE;
 }
 
+bool HotKeysReachEveryProgram() { return true; }
+
 }  // namespace ui
