@@ -1,5 +1,6 @@
 // The launcher role: the main window, run modally as the application's main window.
 #include "app/razudi_app.h"
+#include "app/startup.h"
 #include "mainwnd/razudi_kt_dlg.h"
 #include "platform/debug_output.h"
 
@@ -13,7 +14,9 @@ bool CRazudi_KtApp::RunLauncher() {
   // The window ends itself with 0; -1 means it could not be made (no display, for example),
   // which must not look like a player's ordinary exit.
   if (dialog.DoModal() == -1) {
-    DebugOutput(L"vorlund: the launcher could not open its window");
+    DebugOutput(PlatformHasDisplay() ? L"vorlund: the launcher could not open its window"
+                                     : L"vorlund: no display to open the launcher's window on (neither an X11 "
+                                       L"display in DISPLAY nor a Wayland one in WAYLAND_DISPLAY could be opened)");
     SetExitCode(kExitNoWindow);
   }
   SetMainWnd(nullptr);

@@ -8,3 +8,6 @@
 std::uintptr_t PlatformStartUp();
 
 void PlatformShutDown(std::uintptr_t token);
+
+// Whether the process could open a display for its windows (always on Windows).
+bool PlatformHasDisplay();

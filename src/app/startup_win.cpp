@@ -21,3 +21,5 @@ void PlatformShutDown(std::uintptr_t token) {
   if (token) Gdiplus::GdiplusShutdown(token);
   OleUninitialize();
 }
+
+bool PlatformHasDisplay() { return true; }

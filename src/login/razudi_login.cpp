@@ -29,7 +29,6 @@ BEGIN_MESSAGE_MAP(CRazudiLogin, ui::CDialog)
   ON_MESSAGE(ui::kWmSysCommand, OnSysCommand)
   ON_MESSAGE(ui::kWmNcHitTest, OnNcHitTest)
   ON_MESSAGE(ui::kWmWindowPosChanged, OnWindowPosChanged)
-  ON_MESSAGE(ui::kWmSize, OnSize)
 END_MESSAGE_MAP()
 
 CRazudiLogin::CRazudiLogin() : ui::CDialog(kTemplateId) {}
@@ -46,7 +45,7 @@ bool CRazudiLogin::OnInitDialog() {
   ModifyStyle(0, ui::kWsMinimizeBox);
   CenterWindow(nullptr);
   popup = std::make_unique<CLoginPopupDlg>(this);
-  popup->Create(CLoginPopupDlg::kTemplateId, this);
+  CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
   RunInstallTasks();
   return true;
@@ -71,7 +70,8 @@ void CRazudiLogin::DrawLayeredPicture() {
 
 void CRazudiLogin::PlacePopup() {
   if (!popup || !popup->GetSafeHwnd()) return;
-  ui::CRect r = GetWindowRect();
+  // A popup inside the window is placed in its client area, a window of its own on the screen.
+  ui::CRect r = popup->IsInsideParent() ? ui::CRect{} : GetWindowRect();
   popup->SetWindowPos(r.left + kPopupLeft, r.top + kPopupTop, kPopupWidth, kPopupHeight,
                       ui::kSwpNoZOrder | ui::kSwpNoActivate);
   if (!popup->IsWindowVisible()) popup->ShowWindow(ui::kSwShow);

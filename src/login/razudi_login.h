@@ -30,14 +30,14 @@ class CRazudiLogin : public ui::CDialog {
   bool OnSysCommand(ui::Message& m);
   bool OnNcHitTest(ui::Message& m);
   bool OnWindowPosChanged(ui::Message& m);
-  // Linux: the popup goes and comes back with the window's minimised state (Windows does this
-  // for owned windows itself).
-  bool OnSize(ui::Message& m);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The picture with the version label, pushed as the window's whole look at its top-left corner.
   void DrawLayeredPicture();
+  // Makes the popup: Windows, an owned window of its own placed on the picture; Linux, a part of
+  // this window at `at` of the picture, since a compositor may place a window of its own anywhere.
+  void CreatePopup(ui::CPoint at);
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked

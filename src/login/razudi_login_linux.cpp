@@ -1,23 +1,9 @@
-// The login window on Linux: the popup follows the window's minimised state and stays above it.
+// The login window on Linux: the popup is part of the window, so it moves, minimises and stacks
+// with the picture under any window manager or compositor.
 #include "login/razudi_login.h"
-
-#include <gtk/gtk.h>
 
 #include "login/login_popup_dlg.h"
 
-// Without a window manager nothing keeps an owned window above its owner or hides it with the
-// owner: the login window does both for its popup.
-bool CRazudiLogin::OnSize(ui::Message& m) {
-  if (!popup || !popup->GetSafeHwnd()) return false;
-  if (m.wParam == 1) {
-    popup->ShowWindow(ui::kSwHide);
-    return true;
-  }
-  PlacePopup();
-  if (GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(popup->GetSafeHwnd())))
-    gdk_window_raise(window);
-  return true;
-}
+void CRazudiLogin::CreatePopup(ui::CPoint at) { popup->CreateInside(CLoginPopupDlg::kTemplateId, *this, at); }
 
-// The window's first showing comes as kWmSize, which raises the popup.
 void CRazudiLogin::RestackPopup(const ui::Message&) {}

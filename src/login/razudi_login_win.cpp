@@ -5,7 +5,7 @@
 
 #include "login/login_popup_dlg.h"
 
-bool CRazudiLogin::OnSize(ui::Message&) { return false; }
+void CRazudiLogin::CreatePopup(ui::CPoint) { popup->Create(CLoginPopupDlg::kTemplateId, this); }
 
 namespace {
 

@@ -53,7 +53,7 @@ void CRazudi_KtDlg::EnterFullScreen(bool fromButton) {
   if (fromButton) minimized = false;
   fullScreen = true;
   Send(ui::kWmSysCommand, ui::kScMaximize, 0);
-  ui::PlaceFrame(*this, ui::ScreenRect());
+  ui::PlaceFrameFullScreen(*this);
   PlacePageView(true);
   TellGameHostLayout(true);
   ShowCaptionButtons(false);
@@ -99,7 +99,14 @@ bool CRazudi_KtDlg::OnLButtonDown(ui::Message&) {
   return true;
 }
 
+// The size the system gave is the one to lay out for: a Wayland compositor (and some window
+// managers) maximise to a size of their own, and tell it only afterwards.
 bool CRazudi_KtDlg::OnSize(ui::Message& m) {
+  constexpr std::uintptr_t kSizeMinimized = 1;
+  if (m.wParam != kSizeMinimized && !fullScreen) {
+    LayoutButtons();
+    InvalidateRect(BandRect(), true);
+  }
   PlacePageView(fullScreen);
   TellGameHostLayout(fullScreen);
   m.result = 0;

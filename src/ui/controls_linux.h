@@ -13,6 +13,9 @@ WindowHandle CreateControl(WindowHandle surface, const DialogControl& control, c
 // dialog's surface inside it; none for other widgets.
 WindowHandle SurfaceOf(WindowHandle window);
 
+// Marks the box of a dialog that lives inside its parent's window (CDialog::CreateInside).
+constexpr char kInsideDialogKey[] = "vorlund.inside";
+
 // The widget event plumbing shared by dialog surfaces and controls: a queued message goes to
 // PreTranslateMessage first, then to the window's message map.
 void DeliverQueued(WindowHandle widget, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

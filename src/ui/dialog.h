@@ -26,6 +26,13 @@ class CDialog : public CWnd {
   int DoModal();
   // Makes the dialog as a modeless window (shown only when its template says WS_VISIBLE).
   bool Create(unsigned templateId, CWnd* parent = nullptr);
+  // Linux edition: makes the dialog modeless inside `parent`'s window, at `at` of its client
+  // area, instead of as a window of its own. No window manager or compositor can then place it
+  // apart from its parent: it moves, minimises and stacks with it.
+  bool CreateInside(unsigned templateId, CWnd& parent, CPoint at);
+  // Whether the dialog lives inside its parent's window (its positions are the parent's client
+  // coordinates then).
+  bool IsInsideParent() const { return inside_; }
   void EndDialog(int result);
   unsigned TemplateId() const { return templateId_; }
 
@@ -61,6 +68,8 @@ class CDialog : public CWnd {
   unsigned templateId_;
   CWnd* parent_;
   bool modal_ = false;
+  bool inside_ = false;
+  CPoint insideAt_;
   bool ended_ = false;
   int result_ = -1;
 };

@@ -95,8 +95,9 @@ gboolean OnSurfaceButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   WindowHandle window = dialog->GetSafeHwnd();
   if (e->type == GDK_BUTTON_PRESS) {
     Message hit{kWmNcHitTest, 0, MakeLParam(int(e->x_root), int(e->y_root)), 0};
-    if (dialog->WindowProc(hit) == kHtCaption) {
-      gtk_window_begin_move_drag(GTK_WINDOW(window), 1, int(e->x_root), int(e->y_root), e->time);
+    GtkWidget* top = gtk_widget_get_toplevel(W(window));
+    if (dialog->WindowProc(hit) == kHtCaption && GTK_IS_WINDOW(top)) {
+      gtk_window_begin_move_drag(GTK_WINDOW(top), 1, int(e->x_root), int(e->y_root), e->time);
       return TRUE;
     }
   }
@@ -113,6 +114,13 @@ gboolean OnSurfaceMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
   return FALSE;
 }
 
+// The nearest widget above `widget` that is a dialog living inside the window, else the window.
+GtkWidget* InnermostDialogOf(GtkWidget* widget, GtkWidget* window) {
+  for (GtkWidget* w = widget; w && w != window; w = gtk_widget_get_parent(w))
+    if (g_object_get_data(G_OBJECT(w), kInsideDialogKey) && CWnd::FromHandle(w)) return w;
+  return window;
+}
+
 // Alt+F4 is the system's close, as on Windows.
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
   CWnd* wnd = CWnd::FromHandle(window);
@@ -122,10 +130,11 @@ gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
   }
   unsigned vk = VirtualKey(e->keyval);
   // A focused widget that is not one of ours (a web page) gets the keys that pre-translation
-  // leaves alone, as a hosted control gets them after the dialog's message loop.
+  // leaves alone, as a hosted control gets them after the dialog's message loop. The dialog that
+  // holds it pre-translates them: the window's own, or one that lives inside the window.
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   if (focus && !CWnd::FromHandle(focus)) {
-    QueuedMessage q{window, kWmKeyDown, vk, 0};
+    QueuedMessage q{InnermostDialogOf(focus, window), kWmKeyDown, vk, 0};
     return vk && CWnd::WalkPreTranslateMessage(q);
   }
   if (vk) DeliverQueued(window, kWmKeyDown, vk, 0);
@@ -180,20 +189,29 @@ bool CDialog::CreateNative(bool modal) {
   BaseUnits(t, baseX, baseY);
   CRect size = DialogUnitsToPixels(t.units, baseX, baseY);
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  if (auto* own = static_cast<GtkWidget*>(NewTopLevel())) {
-    gtk_widget_destroy(window);
-    window = own;
+  // Inside the parent: a box with a window of its own in the parent's surface, which GDK clips
+  // to its shape and draws with the parent's window.
+  auto* parentSurface = static_cast<GtkWidget*>(inside_ && owner_ ? SurfaceOf(owner_->GetSafeHwnd()) : nullptr);
+  if (inside_ && !parentSurface) return false;
+  GtkWidget* window = inside_ ? gtk_event_box_new() : gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (!inside_) {
+    if (auto* own = static_cast<GtkWidget*>(NewTopLevel())) {
+      gtk_widget_destroy(window);
+      window = own;
+    }
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   }
-  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_widget_set_app_paintable(window, TRUE);
-  if (owner_ && owner_->GetSafeHwnd()) {
+  if (inside_) {
+    g_object_set_data(G_OBJECT(window), kInsideDialogKey, GINT_TO_POINTER(1));
+    gtk_layout_put(GTK_LAYOUT(parentSurface), window, insideAt_.x, insideAt_.y);
+  } else if (owner_ && owner_->GetSafeHwnd()) {
     GtkWidget* ownerTop = gtk_widget_get_toplevel(W(owner_->GetSafeHwnd()));
     if (GTK_IS_WINDOW(ownerTop)) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
     // Owned windows go with their owner, as on Windows.
     gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
   }
-  if (!modal) {
+  if (!modal && !inside_) {
     // A modal run blocks its owner only, as on Windows: a modeless window keeps its input in a
     // window group of its own, out of the reach of other windows' modal grabs.
     GtkWindowGroup* group = gtk_window_group_new();
@@ -211,24 +229,34 @@ bool CDialog::CreateNative(bool modal) {
   g_signal_connect(surface, "button-press-event", G_CALLBACK(&OnSurfaceButton), this);
   g_signal_connect(surface, "button-release-event", G_CALLBACK(&OnSurfaceButton), this);
   g_signal_connect(surface, "motion-notify-event", G_CALLBACK(&OnSurfaceMotion), this);
-  g_signal_connect(window, "key-press-event", G_CALLBACK(&OnKey), nullptr);
-  g_signal_connect(window, "delete-event", G_CALLBACK(&OnDelete), nullptr);
-  g_signal_connect(window, "configure-event", G_CALLBACK(&OnConfigure), nullptr);
   g_signal_connect(window, "realize", G_CALLBACK(&OnRealize), nullptr);
-  g_signal_connect(window, "window-state-event", G_CALLBACK(&OnWindowState), nullptr);
+  if (!inside_) {
+    // The keys of a dialog inside come through its window's (see InnermostDialogOf).
+    g_signal_connect(window, "key-press-event", G_CALLBACK(&OnKey), nullptr);
+    g_signal_connect(window, "delete-event", G_CALLBACK(&OnDelete), nullptr);
+    g_signal_connect(window, "configure-event", G_CALLBACK(&OnConfigure), nullptr);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(&OnWindowState), nullptr);
+  }
 
   Attach(window);
   Native().defaultProc = reinterpret_cast<void*>(&DialogClassProc);
   Native().style = t.style;
   Native().exStyle = t.exStyle;
-  // Placed relative to the owner's top-left corner, as the platform places dialogs.
-  CRect origin = owner_ && owner_->GetSafeHwnd() ? owner_->GetWindowRect() : CRect();
+  // Placed relative to the owner's top-left corner, as the platform places dialogs; inside the
+  // owner, where it was asked to be.
+  CRect origin = owner_ && owner_->GetSafeHwnd() && !inside_ ? owner_->GetWindowRect() : CRect();
+  if (inside_) origin = CRect{insideAt_.x, insideAt_.y, insideAt_.x, insideAt_.y};
   SetWindowPos(origin.left + size.left, origin.top + size.top, size.Width(), size.Height(), kSwpNoZOrder);
   HandleInitDialog();
   if (!modal && (GetStyle() & kWsVisible)) ShowWindow(kSwShow);
   return true;
 }
 
+bool CDialog::CreateInside(unsigned templateId, CWnd& parent, CPoint at) {
+  inside_ = true;
+  insideAt_ = at;
+  return Create(templateId, &parent);
+}
 void CDialog::RunModalLoop() {
   auto* window = GTK_WINDOW(handle_);
   gtk_window_set_modal(window, TRUE);

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 
+#include "ui/controls_linux.h"
+
 namespace ui {
 
 namespace {
 
 const char kLookKey[] = "vorlund.layered-look";
 const char kShapeKey[] = "vorlund.layered-shape";
+const char kInsideShapeKey[] = "vorlund.inside-shape";
 
 // The pixels `keep` accepts, as a region made of one rectangle per run of a row.
 template <class Keep>
@@ -42,7 +45,9 @@ void ApplyBoundingShape(GtkWidget* window) {
 
 void OnCompositedChanged(GdkScreen*, gpointer window) { ApplyBoundingShape(GTK_WIDGET(window)); }
 
-// Runs after the window and its children have drawn: the picture is the window's whole look.
+// Runs after the window and its children have drawn: the picture is the window's whole look, as
+// a layered window shows none of its controls. Dialogs that live inside the window are drawn
+// again above it: they are part of what the player sees.
 gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
   auto* look = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(window), kLookKey));
   if (!look) return FALSE;
@@ -51,6 +56,25 @@ gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
   cairo_set_source_surface(cr, look, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+  auto* surface = static_cast<GtkWidget*>(SurfaceOf(window));
+  if (!surface) return FALSE;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(surface));
+  for (GList* c = children; c; c = c->next) {
+    auto* child = GTK_WIDGET(c->data);
+    if (!g_object_get_data(G_OBJECT(child), kInsideDialogKey) || !gtk_widget_get_visible(child)) continue;
+    cairo_save(cr);
+    if (auto* shape = static_cast<cairo_region_t*>(g_object_get_data(G_OBJECT(child), kInsideShapeKey))) {
+      GtkAllocation at{};
+      gtk_widget_get_allocation(child, &at);
+      cairo_translate(cr, at.x, at.y);
+      gdk_cairo_region(cr, shape);
+      cairo_clip(cr);
+      cairo_translate(cr, -at.x, -at.y);
+    }
+    gtk_container_propagate_draw(GTK_CONTAINER(surface), child, cr);
+    cairo_restore(cr);
+  }
+  g_list_free(children);
   return FALSE;
 }
 
@@ -92,10 +116,12 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
   return true;
 }
 
+// A dialog inside another window is cut to its shape and made see-through in the same way: the
+// shape clips its window, the opacity applies to the box and all it holds.
 void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int width, int height,
                         const std::uint32_t* look) {
   auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
-  if (!window || !GTK_IS_WINDOW(window)) return;
+  if (!window || !(GTK_IS_WINDOW(window) || g_object_get_data(G_OBJECT(window), kInsideDialogKey))) return;
   wnd.ModifyStyleEx(0, kWsExLayered);
   wnd.SetLayeredAlpha(alpha);
   if (!look || width <= 0 || height <= 0) return;
@@ -103,7 +129,9 @@ void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, in
   cairo_region_t* shape = RegionOf(width, height, look, [keyRgb](std::uint32_t p) { return (p & 0xFFFFFF) != keyRgb; });
   gtk_widget_shape_combine_region(window, shape);
   gtk_widget_input_shape_combine_region(window, shape);
-  cairo_region_destroy(shape);
+  // A dialog inside is drawn by its window's layered drawing, which clips it to this shape.
+  if (!GTK_IS_WINDOW(window)) g_object_set_data_full(G_OBJECT(window), kInsideShapeKey, shape, &FreeRegion);
+  else cairo_region_destroy(shape);
 }
 
 }  // namespace ui

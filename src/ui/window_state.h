@@ -22,11 +22,14 @@ CRect ScreenRect();
 // The primary screen minus task bars and panels.
 CRect WorkArea();
 
-// Moves and sizes a top-level window without changing the z-order. Linux: a rectangle covering
-// the whole screen puts a followed window in the window manager's full-screen state (any other
-// takes it out), and a maximised window asked onto the work area is left where the window
-// manager keeps it; the call returns once the window manager has answered.
+// Moves and sizes a top-level window without changing the z-order. Linux: takes a followed window
+// out of the window manager's full-screen state, and a maximised window asked onto the work area
+// is left where the window manager keeps it (a Wayland compositor reports no work area and gives
+// a maximised window a size of its own); the call returns once the window manager has answered.
 void PlaceFrame(CWnd& wnd, const CRect& rect);
+// The whole screen (ScreenRect). Linux: in the window manager's full-screen state, told apart from
+// a work area that covers the screen as well, when no panel takes its part.
+void PlaceFrameFullScreen(CWnd& wnd);
 
 // Linux: makes a top-level dialog behave as a frame window does on Windows. The system commands
 // maximise, minimise, restore and close it as their default processing, and return once the

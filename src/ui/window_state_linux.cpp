@@ -78,17 +78,21 @@ void SystemCommand(CWnd& wnd, Follow& f, unsigned command) {
   GtkWidget* widget = W(wnd);
   GtkWindow* window = GTK_WINDOW(widget);
   switch (command) {
-    case kScMaximize:
+    case kScMaximize: {
       if ((State(wnd) & GDK_WINDOW_STATE_MAXIMIZED) && gtk_widget_get_visible(widget)) return;
+      const CRect before = wnd.GetClientRect();
       gtk_window_maximize(window);
       // As on Windows, maximising a hidden window shows it.
       if (!gtk_widget_get_visible(widget)) gtk_widget_show(widget);
-      // A window covering the screen stays so: maximising it changes only its state.
+      // A window covering the screen stays so: maximising it changes only its state. A manager
+      // that reports no work area (a Wayland compositor's) gives a size of its own.
       WaitFor([&] {
         GdkWindowState state = State(wnd);
-        return (state & GDK_WINDOW_STATE_MAXIMIZED) && ((state & GDK_WINDOW_STATE_FULLSCREEN) || SizeIs(wnd, WorkArea()));
+        return (state & GDK_WINDOW_STATE_MAXIMIZED) &&
+               ((state & GDK_WINDOW_STATE_FULLSCREEN) || SizeIs(wnd, WorkArea()) || !SizeIs(wnd, before));
       });
       return;
+    }
     case kScMinimize:
       gtk_window_iconify(window);
       WaitFor([&] { return (State(wnd) & GDK_WINDOW_STATE_ICONIFIED) != 0; });
@@ -239,23 +243,24 @@ void PlaceFrame(CWnd& wnd, const CRect& rect) {
   Follow* f = FollowOf(wnd);
   if (!widget || !f) return;
   GtkWindow* window = GTK_WINDOW(widget);
-  if (rect == ScreenRect()) {
-    if (State(wnd) & GDK_WINDOW_STATE_FULLSCREEN) return;
-    gtk_window_fullscreen(window);
-    WaitFor([&] { return (State(wnd) & GDK_WINDOW_STATE_FULLSCREEN) && SizeIs(wnd, rect); });
-    return;
-  }
   if (State(wnd) & GDK_WINDOW_STATE_FULLSCREEN) {
     gtk_window_unfullscreen(window);
     WaitFor([&] {
       return !(State(wnd) & GDK_WINDOW_STATE_FULLSCREEN) &&
-             (!(State(wnd) & GDK_WINDOW_STATE_MAXIMIZED) || SizeIs(wnd, WorkArea()));
+             (!(State(wnd) & GDK_WINDOW_STATE_MAXIMIZED) || SizeIs(wnd, WorkArea()) || !SizeIs(wnd, ScreenRect()));
     });
   }
   if ((State(wnd) & GDK_WINDOW_STATE_MAXIMIZED) && rect == WorkArea()) return;
   // Not through SetWindowPos: that would make this size the window's smallest.
   gtk_window_move(window, rect.left, rect.top);
   gtk_window_resize(window, rect.Width() > 0 ? rect.Width() : 1, rect.Height() > 0 ? rect.Height() : 1);
+}
+
+void PlaceFrameFullScreen(CWnd& wnd) {
+  GtkWidget* widget = W(wnd);
+  if (!widget || !FollowOf(wnd) || (State(wnd) & GDK_WINDOW_STATE_FULLSCREEN)) return;
+  gtk_window_fullscreen(GTK_WINDOW(widget));
+  WaitFor([&] { return (State(wnd) & GDK_WINDOW_STATE_FULLSCREEN) && SizeIs(wnd, ScreenRect()); });
 }
 
 void FollowSystemPlacement(CWnd& wnd) {

@@ -24,6 +24,8 @@ void PlaceFrame(CWnd& wnd, const CRect& rect) {
   wnd.SetWindowPos(rect.left, rect.top, rect.Width(), rect.Height(), kSwpNoZOrder);
 }
 
+void PlaceFrameFullScreen(CWnd& wnd) { PlaceFrame(wnd, ScreenRect()); }
+
 void FollowSystemPlacement(CWnd&) {}
 
 }  // namespace ui
