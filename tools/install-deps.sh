@@ -16,6 +16,8 @@ packages=(
   # a desktop for the tests: a window manager (minimise, maximise, restore as on a desktop) and a
   # panel that takes screen space
   openbox trayer
+  # a Wayland session for the tests: weston (nested in Xvfb through its x11 back end) with Xwayland
+  weston xwayland x11-utils
   # signatures of the Linux edition: Ed25519 from libsodium, and its Python binding for the signing tool
   libsodium-dev python3-nacl
   # fetching Debian's zlib sources, whose minizip the Windows edition compiles

@@ -26,6 +26,7 @@ struct Follow {
   bool toldRestore = false;  // kScRestore told after the window manager restored the window
   bool dragPending = false;  // grabbed by its caption, waiting for the pointer to move
   int pressX = 0, pressY = 0;
+  CRect normal;  // the size the window had when it began to be followed: its restored size
 };
 
 const char kFollowKey[] = "vorlund.follow";
@@ -110,6 +111,12 @@ void SystemCommand(CWnd& wnd, Follow& f, unsigned command) {
           return !(State(wnd) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) &&
                  !SizeIs(wnd, WorkArea()) && !SizeIs(wnd, ScreenRect());
         });
+        // A manager that never saw the window in its restored size (weston's, when it was first
+        // shown maximised) restores it to a size of its own: the window asks for its own again.
+        if (f.normal.Width() > 0 && f.normal.Height() > 0 && !SizeIs(wnd, f.normal)) {
+          gtk_window_resize(window, f.normal.Width(), f.normal.Height());
+          WaitFor([&] { return SizeIs(wnd, f.normal); });
+        }
       }
       f.ownRestore = false;
       return;
@@ -268,6 +275,7 @@ void FollowSystemPlacement(CWnd& wnd) {
   if (!widget || !GTK_IS_WINDOW(widget) || FollowOf(wnd)) return;
   auto* f = new Follow;
   f->next = reinterpret_cast<ClassProc>(wnd.Native().defaultProc);
+  f->normal = wnd.GetClientRect();
   g_object_set_data_full(G_OBJECT(widget), kFollowKey, f, [](gpointer p) { delete static_cast<Follow*>(p); });
   wnd.Native().defaultProc = reinterpret_cast<void*>(&FrameProc);
   gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);

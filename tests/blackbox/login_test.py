@@ -192,14 +192,30 @@ def find_window(w, h, timeout=40):
     return WINDOWS_OF_DEMO.find(w, h, timeout)
 
 
+# Linux: the popup is part of the login window, as a compositor may place a window of its own
+# anywhere; its window is the login window's. Windows: an owned window of its own.
+POPUP_INSIDE = not WINDOWS
+
+
+def popup_place(popup):
+    x, y = place(popup[0])
+    return (x + POPUP_DX, y + POPUP_DY) if POPUP_INSIDE else (x, y)
+
+
+def find_popup(login, timeout):
+    if POPUP_INSIDE:
+        return (login[0],) if login else None
+    return find_window(POPUP_W, POPUP_H, timeout)
+
+
 def login_and_popup(demo, what):
     login = find_window(LOGIN_W, LOGIN_H)
-    popup = find_window(POPUP_W, POPUP_H, 20) if login else None
+    popup = find_popup(login, 20) if login else None
     check(login is not None and popup is not None, f"{what}: the login window and its popup appear",
           (demo.lines(), xdo("search", "--classname", "login_demo")))
     if popup:
         time.sleep(1.0)  # the first paints
-        popup = (popup[0],) + place(popup[0])
+        popup = (popup[0],) + popup_place(popup)
     return login, popup
 
 
@@ -212,8 +228,24 @@ def start(site, case, what):
     return demo, login, popup
 
 
+def panel_band_at(img, px, py):
+    """Whether the popup's band (bitmap 318 at 250/255 over the picture) is seen at px, py."""
+    bad = []
+    for p in [(300, 40), (100, 70), (650, 75)]:
+        want = tuple(round(PANEL.getpixel(p)[i] * 250 / 255 + LOGIN_PIC.getpixel((p[0] + POPUP_DX, p[1] + POPUP_DY))[i] * 5 / 255)
+                     for i in range(3))
+        if not close(img.getpixel((px + p[0], py + p[1])), want, 6):
+            bad.append((p, img.getpixel((px + p[0], py + p[1])), want))
+    return not bad, bad
+
+
 def glued(login, popup):
-    (lx, ly), (px, py) = place(login[0]), place(popup[0])
+    """Whether the popup sits at +353/+194 of the picture: told by the window places where it is
+    a window of its own, by what the screen shows where it is part of the login window."""
+    (lx, ly), (px, py) = place(login[0]), popup_place(popup)
+    if POPUP_INSIDE:
+        ok, bad = panel_band_at(shot(f"{EDITION}-login-glued"), lx + POPUP_DX, ly + POPUP_DY)
+        return ok, (lx, ly, bad)
     return (px - lx, py - ly) == (POPUP_DX, POPUP_DY), (lx, ly, px, py)
 
 
@@ -411,7 +443,7 @@ def look_drag_and_click_through(site):
         check(box is not None and answered and demo.proc.poll() is None and place(login[0]) == (nx, ny) and ok
               and question_box() is None, f"Alt+F4 asks; {how} keeps the login and its popup", (box, where))
     # The popup's close button asks the same question.
-    xdo("mousemove", place(popup[0])[0] + POPUP_W - 87 + 15, place(popup[0])[1] + 14)
+    xdo("mousemove", popup_place(popup)[0] + POPUP_W - 87 + 15, popup_place(popup)[1] + 14)
     time.sleep(0.3)
     xdo("click", 1)
     time.sleep(0.8)
@@ -448,7 +480,7 @@ def minimise_and_restore_under(site):
     demo, login, popup = start(site, "stay", "minimise")
     if not popup:
         return
-    px, py = place(popup[0])
+    px, py = popup_place(popup)
     xdo("mousemove", px + POPUP_W - 71 + 10, py + 30 + 10)
     time.sleep(0.3)
     xdo("mousemove", px + POPUP_W - 71 + 15, py + 30 + 13)
@@ -464,7 +496,7 @@ def minimise_and_restore_under(site):
         xdo("windowactivate", login[0])  # what a task bar asks the window manager to do
         restored = 0
     login2 = find_window(LOGIN_W, LOGIN_H, 10)
-    popup2 = find_window(POPUP_W, POPUP_H, 10)
+    popup2 = find_popup(login2, 10)
     time.sleep(1.0)
     shot(f"{EDITION}-login-restored")
     ok = restored == 0 and login2 and popup2 and glued(login2, popup2)[0]
@@ -514,7 +546,7 @@ def update_runs(site):
 
 def panel_body_shown(img, popup, what):
     """Before the first document completes, only the panel and its buttons show."""
-    px, py = place(popup[0])
+    px, py = popup_place(popup)
     bad = []
     for p in [(350, 200), (100, 300), (600, 420), (300, 90)]:
         want = tuple(round(PANEL.getpixel(p)[i] * 250 / 255 + LOGIN_PIC.getpixel((p[0] + POPUP_DX, p[1] + POPUP_DY))[i] * 5 / 255)
@@ -534,7 +566,7 @@ def page_shown(site):
         shown = False
         while time.monotonic() < end and not shown:
             img = shot(f"{EDITION}-login-page")
-            px, py = place(popup[0])
+            px, py = popup_place(popup)
             shown = close(img.getpixel((px + 400, py + 300)), (0x2F, 0x6F, 0x9F), 8)
             time.sleep(0.5)
         band = img.getpixel((px + 300, py + 40))
@@ -552,7 +584,7 @@ def keyboard(site):
     if not popup:
         return
     time.sleep(3)
-    px, py = place(popup[0])
+    px, py = popup_place(popup)
     xdo("windowfocus", "--sync", popup[0])
     xdo("mousemove", px + 60, py + 84 + 32)
     time.sleep(0.2)
