@@ -428,6 +428,39 @@ def offline_tests():
         check(lines[-1:] == ["closed"], f"crash ({mode}): the program closes cleanly", lines[-3:])
 
 
+def boss_key_tests():
+    """The boss key's hiding mutes the view while the window is hidden; showing it gives the sound
+    back, but a view muted before stays muted. The state is WebKit's own, asked of the view."""
+    demo = Demo(homes / "boss", "view", site.url("/page.html"))
+    demo.wait_line("view loaded " + site.url("/page.html"))
+    states = []
+
+    def muted():
+        before = [l for l in demo.lines() if l.startswith("muted ")]
+        demo.send("muted")
+        wait_until(lambda: len([l for l in demo.lines() if l.startswith("muted ")]) > len(before), 10)
+        states.append(([l for l in demo.lines() if l.startswith("muted ")] or ["?"])[-1])
+        return states[-1]
+
+    def visible():
+        return bool(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split())
+
+    check(muted() == "muted 0", "boss key: the view plays its sound at first", states)
+    demo.send("hide")
+    check(wait_until(lambda: not visible(), 10) and muted() == "muted 1",
+          "boss key: hidden, the view is muted", states)
+    demo.send("show")
+    check(wait_until(visible, 10) and muted() == "muted 0", "boss key: shown again, the sound is back", states)
+    demo.send("mute")
+    demo.send("hide")
+    wait_until(lambda: not visible(), 10)
+    demo.send("show")
+    wait_until(visible, 10)
+    check(muted() == "muted 1", "boss key: a view muted before the hiding stays muted once shown", states)
+    lines = demo.finish()
+    check(lines[-1:] == ["closed"], "boss key: the program closes cleanly", lines[-3:])
+
+
 def site_frame(server):
     return f"http://127.0.0.1:{server.server_address[1]}/frame.html"
 
@@ -467,6 +500,7 @@ try:
     if EDITION == "linux":
         linux_tests()
         offline_tests()
+        boss_key_tests()
     else:
         windows_tests()
 finally:
