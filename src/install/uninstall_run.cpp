@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "install/browser_emulation.h"
 #include "local/file_helpers.h"
 #include "local/layout.h"
 #include "platform/debug_output.h"
@@ -58,6 +59,7 @@ void RunUninstallRun(const std::wstring& commandLine) {
     DebugOutput(L"vorlund: uninstall: not the installed copy, only the shortcuts are removed: " + target);
   }
 
+  browser_emulation::Remove(files::FileNameOf(layout::InstallPath()));
   RemoveWhenEmpty(layout::ProgramMenuInnerFolder());
   RemoveWhenEmpty(layout::ProgramMenuOuterFolder());
 }
