@@ -2,6 +2,7 @@
 // and the page itself, filled from the HTML resource both editions carry.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace offline {
@@ -28,6 +29,12 @@ std::string FilledPage(Reason reason, const std::wstring& address, int delaySeco
 // The facts as the page reads them from its own address after "#" (Windows shows the page from
 // the executable's resources).
 std::wstring Fragment(Reason reason, const std::wstring& address, int delaySeconds);
+
+// What the player is told when the Windows control reports a failed navigation with `status`
+// (an INET_E_ or WinINet error, or an HTTP status); none when the control's own answer stands: a
+// page the server sent, a cancelled or refused navigation. `throughProxy`: the address is
+// reached through a proxy, so a failure to connect is the proxy's.
+std::optional<Reason> ReasonOfNavigateError(long status, bool throughProxy);
 
 // Web process crashes of one view: the first is answered by loading the page again, another
 // within a minute by the offline page's "页面出错了" form.

@@ -64,21 +64,25 @@ OfflineView::~OfflineView() {
 void OfflineView::Reset() {
   StopTimer();
   failures_ = 0;
-  pending_ = showing_ = false;
+  state_ = State::kIdle;
+  retryWaiting_ = false;
 }
 
 bool OfflineView::TakesNavigation(const char* uri) {
   if (uri && offline::IsRetryAddress(text::FromUtf8(uri))) {
-    if (showing_) Retry();
+    if (state_ == State::kShowing) Retry();
     return true;
   }
-  return pending_ && uri && address_ == uri;
+  return state_ == State::kPending && uri && address_ == uri;
 }
 
 bool OfflineView::OnLoadFailed(const char* uri, const GError* error) {
-  if (pending_ || !error) return false;
+  if (state_ == State::kPending || !error) return false;
   std::optional<offline::Reason> reason = ReasonOf(uri, error);
-  if (!reason) return false;
+  if (!reason) {
+    state_ = State::kIdle;  // a try that was cancelled: the host has taken over
+    return false;
+  }
   DebugOutput(L"offline page: " + text::FromUtf8(offline::ReasonName(*reason)) + L" (" +
               text::FromUtf8(g_quark_to_string(error->domain)) + L" " + std::to_wstring(error->code) + L": " +
               text::FromUtf8(error->message ? error->message : "") + L") " + text::FromUtf8(uri ? uri : ""));
@@ -87,15 +91,17 @@ bool OfflineView::OnLoadFailed(const char* uri, const GError* error) {
   return true;
 }
 
+// The load after the offline page was asked for is the page's: no other load is started before
+// it finishes, as a try waits for it.
 bool OfflineView::OwnsFinishedLoad() {
-  if (pending_) {
-    pending_ = false;
-    showing_ = true;
+  if (state_ == State::kPending) {
+    state_ = State::kShowing;
     if (shown_) shown_();
+    if (retryWaiting_) Retry();
     return true;
   }
   failures_ = 0;
-  showing_ = false;
+  state_ = State::kIdle;
   StopTimer();
   return false;
 }
@@ -104,14 +110,23 @@ void OfflineView::Show(offline::Reason reason, const std::string& uri, int delay
   StopTimer();
   address_ = uri;
   std::string page = offline::FilledPage(reason, text::FromUtf8(uri), delaySeconds);
-  pending_ = true;
+  state_ = State::kPending;
+  retryWaiting_ = false;
   webkit_web_view_load_alternate_html(view_, page.c_str(), uri.c_str(), nullptr);
   if (delaySeconds > 0) timer_ = g_timeout_add_seconds(static_cast<guint>(delaySeconds), &OfflineView::OnTimer, this);
 }
 
+bool OfflineView::RetryNow() {
+  if (state_ == State::kIdle) return false;
+  if (state_ != State::kTrying) Retry();
+  return true;
+}
+
 void OfflineView::Retry() {
   StopTimer();
-  pending_ = showing_ = false;
+  retryWaiting_ = state_ == State::kPending;
+  if (retryWaiting_) return;
+  state_ = State::kTrying;
   webkit_web_view_load_uri(view_, address_.c_str());
 }
 
@@ -136,6 +151,8 @@ void OfflineView::OnTerminated(WebKitWebView* view, int reason, void* data) {
   std::string address = uri ? uri : self->address_;
   DebugOutput(L"web process ended (" + std::to_wstring(reason) + L"): " + text::FromUtf8(address));
   if (address.empty()) return;
+  self->state_ = State::kIdle;  // a page still loading went with the process
+  self->retryWaiting_ = false;
   if (self->crashes_.ReloadAfterCrash(Now())) {
     self->address_ = address;
     self->Retry();

@@ -23,6 +23,9 @@ class OfflineView {
   // A navigation about to start: true when it is the offline page's own (its 重试 button, which
   // is answered here, or the load of the page itself) and no one else is to hear of it.
   bool TakesNavigation(const char* uri);
+  // The host asks for the page again: true when the offline page shows (or is loading) and its
+  // address is tried again at once.
+  bool RetryNow();
   // The top document failed to load: true when the offline page stands in for the engine's.
   bool OnLoadFailed(const char* uri, const GError* error);
   // A load finished without failing: true when it was the offline page's, which is no document
@@ -39,9 +42,15 @@ class OfflineView {
   WebKitWebView* view_;
   std::function<void()> shown_;
   std::string address_;       // the address the offline page stands for
-  int failures_ = 0;          // failed loads in a row
-  bool pending_ = false;      // the offline page is loading
-  bool showing_ = false;      // the offline page is what the view shows
+  enum class State {
+    kIdle,     // the site's own pages
+    kPending,  // the offline page is loading
+    kShowing,  // the offline page is what the view shows
+    kTrying,   // its address is being loaded again
+  };
+  int failures_ = 0;           // failed loads in a row
+  State state_ = State::kIdle;
+  bool retryWaiting_ = false;  // a try asked for while the offline page was loading
   unsigned timer_ = 0;
   offline::CrashCount crashes_;
 };

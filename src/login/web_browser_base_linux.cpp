@@ -269,6 +269,12 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
   return true;
 }
 
+// The offline page is not reloaded: the address it stands for is tried again.
+void CWebBrowserBase::Reload() {
+  if (!native_->view || (native_->offline && native_->offline->RetryNow())) return;
+  webkit_web_view_reload(native_->view);
+}
+
 void* CWebBrowserBase::Browser() { return native_->view; }
 
 ui::WindowHandle CWebBrowserBase::FindDocumentWindow() {

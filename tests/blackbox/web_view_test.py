@@ -395,6 +395,18 @@ def offline_tests():
         back.shutdown()
         back.server_close()
 
+    # The game page's 刷新 on our page tries the address at once and completes no document.
+    demo = Demo(home, "view", address)
+    shows_offline_page("offline-view")
+    tries = lambda: demo.err.read_text(errors="replace").count("offline page: unreachable")
+    seen = tries()
+    demo.send("refresh")
+    check(wait_until(lambda: tries() > seen, 10), "offline: 刷新 on our page tries the address again")
+    demo.send("refresh")
+    time.sleep(2)
+    lines = demo.finish()
+    check(not [l for l in lines if l.startswith("view loaded")], "offline: and completes no document", lines)
+
     # A proxy that cannot be reached: the page says it is the proxy.
     dead = free_port()
     demo = Demo(home, "site", "http://vorlund.invalid/page.html",
