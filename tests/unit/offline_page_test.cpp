@@ -56,3 +56,27 @@ TEST(OfflinePage, ASecondCrashWithinAMinuteStopsReloading) {
   } steps[] = {{1000, true}, {1030, false}, {1100, true}, {1159.9, false}, {1300, true}, {1360, true}};
   for (const auto& s : steps) EXPECT_EQ(crashes.ReloadAfterCrash(s.at), s.reload) << s.at;
 }
+
+// The Windows control's failed navigations: what is said, and what is left to the control.
+TEST(OfflinePage, NavigateErrorsOfTheWindowsControl) {
+  using offline::Reason;
+  const struct {
+    unsigned long status;
+    bool proxy;
+    std::optional<Reason> reason;
+  } cases[] = {
+      {0x800C0004UL, false, Reason::kUnreachable}, {0x800C0004UL, true, Reason::kProxy},
+      {0x800C0005UL, false, Reason::kNetwork},     {0x800C0005UL, true, Reason::kProxy},
+      {0x800C000BUL, false, Reason::kNetwork},     {12007, false, Reason::kNetwork},
+      {12029, false, Reason::kUnreachable},        {12150, false, Reason::kNetwork},
+      {0x800C0019UL, false, Reason::kSecure},      {0x800C000EUL, true, Reason::kSecure},
+      {12175, false, Reason::kSecure},             {407, false, Reason::kProxy},
+      {404, false, std::nullopt},                  {500, true, std::nullopt},
+      {0x80004004UL, false, std::nullopt},  // E_ABORT: a cancelled navigation
+      {0x800C0002UL, false, std::nullopt},  // INET_E_INVALID_URL
+      {0x800C0006UL, false, std::nullopt},  // INET_E_OBJECT_NOT_FOUND
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(offline::ReasonOfNavigateError(static_cast<long>(c.status), c.proxy), c.reason)
+        << std::hex << c.status << " proxy " << c.proxy;
+}
