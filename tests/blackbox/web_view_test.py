@@ -497,6 +497,19 @@ def windows_tests():
     check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",
           site.asked("/cancel-me/"))
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
+    # A site that cannot be reached: Wine's control reports the failed navigation itself, and the
+    # site answers with our page and tries again; our page's navigation is nobody else's.
+    address = f"http://127.0.0.1:{free_port()}/page.html"
+    demo = Demo(home, "site", address)
+    err = lambda: demo.err.read_text(errors="replace")
+    check(wait_until(lambda: "offline page: " in err(), 40), "offline: the control's NavigateError reaches the site",
+          demo.lines())
+    tried = wait_until(lambda: demo.lines().count("navigating " + address) >= 2 and err().count("offline page: ") >= 2,
+                       20)
+    check(tried, "offline: the address is tried again by itself and fails again", (demo.lines(), err()[-600:]))
+    lines = demo.finish(timeout=40)
+    check(not [l for l in lines if "offline.html" in l or l.startswith("loaded")],
+          "offline: our page's navigation is not passed on, and no document of the site's completed", lines)
     demo = Demo(home, "both", site.url("/page.html"), site.url("/page.html"))
     check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
     check(demo.wait_line("view id 10000 clip 1"), "view: control id 10000, children clipped", demo.lines())
