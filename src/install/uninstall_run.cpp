@@ -55,11 +55,13 @@ void RunUninstallRun(const std::wstring& commandLine) {
     files::RemoveCopyLeftovers(target);
     DeleteWhenFree(target);
     Remove(layout::ResFolder());
+    // The document mode of the installed program's web control, kept under its file name (this
+    // stage runs from a copy with another name).
+    browser_emulation::Remove(files::FileNameOf(target));
   } else {
     DebugOutput(L"vorlund: uninstall: not the installed copy, only the shortcuts are removed: " + target);
   }
 
-  browser_emulation::Remove(files::FileNameOf(layout::InstallPath()));
   RemoveWhenEmpty(layout::ProgramMenuInnerFolder());
   RemoveWhenEmpty(layout::ProgramMenuOuterFolder());
 }
