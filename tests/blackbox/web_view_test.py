@@ -10,6 +10,7 @@ import pathlib
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -406,6 +407,26 @@ def offline_tests():
     time.sleep(2)
     lines = demo.finish()
     check(not [l for l in lines if l.startswith("view loaded")], "offline: and completes no document", lines)
+
+    # A site whose certificate nobody vouches for: the page says the secure connection failed.
+    key = homes / "tls.pem"
+    made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                           "/CN=127.0.0.1", "-keyout", key, "-out", key], capture_output=True).returncode == 0
+    check(made, "secure: a self-signed certificate for the test site")
+    if made:
+        tls = Site()
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(key)
+        tls.socket = context.wrap_socket(tls.socket, server_side=True)
+        try:
+            demo = Demo(home, "site", f"https://127.0.0.1:{tls.server_address[1]}/page.html")
+            shown = shows_offline_page("offline-secure")
+            err = demo.err.read_text(errors="replace")
+            check(shown and "offline page: secure" in err, "secure: our page says the secure connection failed",
+                  err[-400:])
+            demo.finish()
+        finally:
+            tls.shutdown()
 
     # A proxy that cannot be reached: the page says it is the proxy.
     dead = free_port()
