@@ -80,8 +80,8 @@ class Site:
         return len(re.findall(r'"GET ' + re.escape(path) + r' HTTP', self.log.read_text(errors="replace")))
 
     def version_checks(self):
-        """How often the version service was asked for the newest version."""
-        return len(re.findall(r'"GET [^"]*getClientVersion\.php', self.log.read_text(errors="replace")))
+        """The version service's log lines of requests for the newest version."""
+        return [l for l in self.log.read_text(errors="replace").splitlines() if "getClientVersion.php" in l]
 
 
 class Launcher:
@@ -276,8 +276,8 @@ def main():
         for account, way, address in ROADS:
             road(folder, site, account, way, address, launcher)
             if launcher:
-                check(site.version_checks() == 1, "site back: the update run asked for the version once, at the "
-                      "real login page", site.version_checks())
+                check(len(site.version_checks()) == 1, "site back: the update run asked for the version once, at "
+                      "the real login page", site.version_checks())
             launcher = None
         letter_case(folder, site)
     finally:
