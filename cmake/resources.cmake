@@ -34,7 +34,7 @@ if(WIN32)
     DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
   configure_file(${VORLUND_RES_DIR}/vorlund.rc.in ${GEN}/vorlund.rc @ONLY)
   set_source_files_properties(${GEN}/vorlund.rc PROPERTIES
-    OBJECT_DEPENDS "${VORLUND_RES_DIR}/dialogs.rc;${GEN}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${PICTURE_FILES}")
+    OBJECT_DEPENDS "${VORLUND_RES_DIR}/dialogs.rc;${GEN}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${VORLUND_RES_DIR}/offline.html;${PICTURE_FILES}")
   add_library(vorlund_resources OBJECT ${GEN}/vorlund.rc)
   target_include_directories(vorlund_resources PRIVATE ${GEN})
 else()
@@ -47,14 +47,14 @@ else()
             --extra strings.tsv=${GEN}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc
+            --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
     DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${GEN}/vorlund_gresource.c
     COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${GEN}/vorlund_gresource.c
             ${GEN}/vorlund.gresource.xml
     DEPENDS ${GEN}/vorlund.gresource.xml ${GEN}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${PICTURE_FILES} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} VERBATIM)
   configure_file(${VORLUND_RES_DIR}/version_section.cpp.in ${GEN}/version_section.cpp @ONLY)
   add_library(vorlund_resources OBJECT ${GEN}/vorlund_gresource.c ${GEN}/version_section.cpp)
   find_package(PkgConfig REQUIRED)
@@ -84,7 +84,7 @@ if(WIN32)
   # The script includes strings.rc from its own folder first, the rest from the main set.
   configure_file(${VORLUND_RES_DIR}/vorlund.rc.in ${MARKED}/vorlund.rc @ONLY)
   set_source_files_properties(${MARKED}/vorlund.rc PROPERTIES
-    OBJECT_DEPENDS "${VORLUND_RES_DIR}/dialogs.rc;${MARKED}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${PICTURE_FILES}")
+    OBJECT_DEPENDS "${VORLUND_RES_DIR}/dialogs.rc;${MARKED}/strings.rc;${GEN}/pictures.rc;${VORLUND_ZIP};${VORLUND_RES_DIR}/icons/vorlund.ico;${VORLUND_RES_DIR}/pictures/318-popup.bmp;${VORLUND_RES_DIR}/offline.html;${PICTURE_FILES}")
   add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund.rc)
   target_include_directories(vorlund_marked_resources PRIVATE ${GEN})
 else()
@@ -96,14 +96,14 @@ else()
             --extra strings.tsv=${MARKED}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc
+            --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
     DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${MARKED}/vorlund_gresource.c
     COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${MARKED}/vorlund_gresource.c
             ${MARKED}/vorlund.gresource.xml
     DEPENDS ${MARKED}/vorlund.gresource.xml ${MARKED}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${PICTURE_FILES} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} VERBATIM)
   add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund_gresource.c ${GEN}/version_section.cpp)
   target_link_libraries(vorlund_marked_resources PRIVATE PkgConfig::GIO)
   target_compile_options(vorlund_marked_resources PRIVATE -w)

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "install/browser_emulation.h"
 #include "install/default_data.h"
 #include "local/app_profile.h"
 #include "local/file_helpers.h"
@@ -95,6 +96,9 @@ void RunInstallTasks() {
     CreateShortcut(menu, programName, installPath, L"1", false);
     CreateShortcut(menu, uninstallName, installPath, L"-u", true);
   }
+
+  // The web control of the installed executable renders the pages in its modern document mode.
+  browser_emulation::WriteWhenMissing(files::FileNameOf(installPath));
 
   const int installedVersion = VersionNumber(GetFileVersionText(installPath));
   const int runningVersion = VersionNumber(GetFileVersionText(running));

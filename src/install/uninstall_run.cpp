@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "install/browser_emulation.h"
 #include "local/file_helpers.h"
 #include "local/layout.h"
 #include "platform/debug_output.h"
@@ -54,6 +55,9 @@ void RunUninstallRun(const std::wstring& commandLine) {
     files::RemoveCopyLeftovers(target);
     DeleteWhenFree(target);
     Remove(layout::ResFolder());
+    // The document mode of the installed program's web control, kept under its file name (this
+    // stage runs from a copy with another name).
+    browser_emulation::Remove(files::FileNameOf(target));
   } else {
     DebugOutput(L"vorlund: uninstall: not the installed copy, only the shortcuts are removed: " + target);
   }

@@ -29,6 +29,8 @@ bool CMyHtmlView::Create(unsigned long style, const ui::CRect& rect, ui::CWnd* p
 
 bool CMyHtmlView::Navigate(const std::wstring& url) { return native_->site.Navigate(url); }
 
+void* CMyHtmlView::Browser() { return native_->site.Browser(); }
+
 void CMyHtmlView::MoveWindow(const ui::CRect& rect, bool repaint) {
   SetWindowPos(rect.left, rect.top, rect.Width(), rect.Height(), ui::kSwpNoZOrder | ui::kSwpNoActivate);
   native_->site.SetPlacement(ui::CRect{0, 0, rect.Width(), rect.Height()});

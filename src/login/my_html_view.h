@@ -27,6 +27,8 @@ class CMyHtmlView : public ui::CWnd {
   void MoveWindow(const ui::CRect& rect, bool repaint);
   // The address the view shows now (empty before a page exists).
   std::wstring LocationUrl() const;
+  // The platform's browser object (IWebBrowser2 on Windows, WebKitWebView on Linux), or none.
+  void* Browser();
 
  protected:
   // A document finished loading (the top document or a frame): the click tracing moves to the

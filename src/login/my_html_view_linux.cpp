@@ -99,9 +99,7 @@ ui::WindowHandle CreateViewWindow(ui::CWnd* parent, unsigned long style, const u
   return view;
 }
 
-void CMyHtmlView::Refresh() {
-  if (WebKitWebView* view = ViewOf(native_->site)) webkit_web_view_reload(view);
-}
+void CMyHtmlView::Refresh() { native_->site.Reload(); }
 
 std::wstring CMyHtmlView::LocationUrl() const {
   WebKitWebView* view = ViewOf(native_->site);

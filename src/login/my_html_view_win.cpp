@@ -162,9 +162,7 @@ ui::WindowHandle CreateViewWindow(ui::CWnd* parent, unsigned long style, const u
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
-void CMyHtmlView::Refresh() {
-  if (IWebBrowser2* browser = BrowserOf(native_->site)) browser->Refresh();
-}
+void CMyHtmlView::Refresh() { native_->site.Reload(); }
 
 std::wstring CMyHtmlView::LocationUrl() const {
   IWebBrowser2* browser = BrowserOf(native_->site);

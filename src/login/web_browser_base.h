@@ -31,6 +31,8 @@ class CWebBrowserBase {
   bool Activate();
   // Remembers the address and asks the control to go there.
   bool Navigate(const std::wstring& url);
+  // Loads the current page again; where our offline page shows, its address is tried again.
+  void Reload();
   // Moves and sizes the control in the host's client coordinates; an empty rectangle hides it.
   bool SetPlacement(const ui::CRect& rect);
   const ui::CRect& Placement() const { return placement; }

@@ -3,9 +3,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "login/offline_view_linux.h"
 #include "login/web_context_linux.h"
 #include "platform/text.h"
 #include "ui/controls_linux.h"
@@ -52,6 +54,17 @@ struct WebBrowserNative {
   bool loadFailed = false;        // the current load ended without a document (cancelled, refused)
   bool oldDocument = false;       // the view still shows the document of the site it came from
   std::set<std::string> oldHistory;  // the addresses of that site's back and forward list
+  std::unique_ptr<OfflineView> offline;  // our page for a top document that cannot be shown
+
+  // The offline page is seen even where the site keeps its view hidden until a document loads
+  // (the login form): it takes the place the page would have.
+  void WatchFailures() {
+    offline = std::make_unique<OfflineView>(view, [this] {
+      if ((site->placement.Width() == 0 || site->placement.Height() == 0) && site->layoutRect.Width() > 0 &&
+          site->layoutRect.Height() > 0)
+        site->SetPlacement(site->layoutRect);
+    });
+  }
 
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
@@ -61,6 +74,11 @@ struct WebBrowserNative {
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (self->offline && self->offline->TakesNavigation(uri)) {
+      if (!uri || !offline::IsRetryAddress(text::FromUtf8(uri))) return FALSE;  // the offline page's own load
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     bool cancel = self->IntoOldHistory(action, uri);
     if (!cancel) self->site->OnNavigating(text::FromUtf8(uri ? uri : ""), cancel);
     if (!cancel) return FALSE;  // the view's own decision
@@ -68,11 +86,12 @@ struct WebBrowserNative {
     return TRUE;
   }
 
-  // A load that failed completes no document (a cancelled redirect, for one); an error page the
-  // view shows instead is a load of its own.
-  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-    static_cast<WebBrowserNative*>(data)->loadFailed = true;
-    return FALSE;
+  // A load that failed completes no document (a cancelled redirect, for one). Where the site
+  // cannot be reached our own page stands in for the engine's; it completes no document either.
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    auto* self = static_cast<WebBrowserNative*>(data);
+    self->loadFailed = true;
+    return self->offline && self->offline->OnLoadFailed(uri, error);
   }
 
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -86,6 +105,7 @@ struct WebBrowserNative {
       }
     }
     if (event != WEBKIT_LOAD_FINISHED || self->loadFailed) return;
+    if (self->offline && self->offline->OwnsFinishedLoad()) return;
     const char* uri = webkit_web_view_get_uri(view);
     self->site->OnPageLoaded(text::FromUtf8(uri ? uri : ""));
   }
@@ -116,6 +136,7 @@ struct WebBrowserNative {
     if (!from || !from->view) return false;
     view = from->view;
     from->view = nullptr;
+    from->offline.reset();
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     g_signal_handlers_disconnect_by_data(content, from);
     g_signal_handlers_disconnect_by_data(view, from);
@@ -181,11 +202,13 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
   g_signal_connect(made, "decide-policy", G_CALLBACK(&WebBrowserNative::OnDecidePolicy), native_.get());
   g_signal_connect(made, "load-changed", G_CALLBACK(&WebBrowserNative::OnLoadChanged), native_.get());
   g_signal_connect(made, "load-failed", G_CALLBACK(&WebBrowserNative::OnLoadFailed), native_.get());
+  native_->WatchFailures();
 }
 
 // The view stops reporting before the object goes: nothing calls into a site being destroyed.
 CWebBrowserBase::~CWebBrowserBase() {
   if (WebBrowserNative::Unhosted() == native_.get()) WebBrowserNative::Unhosted() = nullptr;
+  native_->offline.reset();
   WebKitWebView* view = native_->view;
   if (!view) return;
   web_context::ForgetView(view);
@@ -219,6 +242,7 @@ bool CWebBrowserBase::Activate() {
 bool CWebBrowserBase::Navigate(const std::wstring& address) {
   url_ = address;
   if (!native_->view) return false;
+  if (native_->offline) native_->offline->Reset();
   webkit_web_view_load_uri(native_->view, text::ToUtf8(address).c_str());
   return true;
 }
@@ -243,6 +267,12 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
   }
   placement = rect;
   return true;
+}
+
+// The offline page is not reloaded: the address it stands for is tried again.
+void CWebBrowserBase::Reload() {
+  if (!native_->view || (native_->offline && native_->offline->RetryNow())) return;
+  webkit_web_view_reload(native_->view);
 }
 
 void* CWebBrowserBase::Browser() { return native_->view; }

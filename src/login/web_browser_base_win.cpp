@@ -10,6 +10,8 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include "login/offline_view_win.h"
+
 namespace {
 
 RECT ToRect(const ui::CRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
@@ -29,6 +31,15 @@ std::wstring ArgumentText(const VARIANT& arg) {
   if (V_VT(v) == (VT_BSTR | VT_BYREF) && V_BSTRREF(v) && *V_BSTRREF(v))
     return std::wstring(*V_BSTRREF(v), SysStringLen(*V_BSTRREF(v)));
   return std::wstring();
+}
+
+// The number inside an event argument (a status code), possibly by reference.
+long ArgumentNumber(const VARIANT& arg) {
+  const VARIANT* v = &arg;
+  if (V_VT(v) == (VT_VARIANT | VT_BYREF) && V_VARIANTREF(v)) v = V_VARIANTREF(v);
+  if (V_VT(v) == VT_I4) return V_I4(v);
+  if (V_VT(v) == (VT_I4 | VT_BYREF) && V_I4REF(v)) return *V_I4REF(v);
+  return 0;
 }
 
 }  // namespace
@@ -70,18 +81,27 @@ struct WebBrowserNative : public IDispatch,
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  // The offline page's own navigations and documents are not the site's: they are not passed on.
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (id != DISPID_DOCUMENTCOMPLETE && id != DISPID_BEFORENAVIGATE2) return E_NOTIMPL;
+    if (id != DISPID_DOCUMENTCOMPLETE && id != DISPID_BEFORENAVIGATE2 && id != DISPID_NAVIGATEERROR) return E_NOTIMPL;
     if (!site || !params) return S_OK;
     try {
       if (id == DISPID_DOCUMENTCOMPLETE && params->cArgs >= 2) {
-        site->OnPageLoaded(ArgumentText(params->rgvarg[0]));
+        std::wstring url = ArgumentText(params->rgvarg[0]);
+        if (!offline || !offline->OwnsDocument(url)) site->OnPageLoaded(url);
       } else if (id == DISPID_BEFORENAVIGATE2 && params->cArgs >= 7 &&
                  V_VT(&params->rgvarg[0]) == (VT_BOOL | VT_BYREF) && V_BOOLREF(&params->rgvarg[0])) {
         VARIANT_BOOL* flag = V_BOOLREF(&params->rgvarg[0]);
         bool cancel = *flag != VARIANT_FALSE;
-        site->OnNavigating(ArgumentText(params->rgvarg[5]), cancel);
+        std::wstring url = ArgumentText(params->rgvarg[5]);
+        if (!offline || !offline->TakesNavigation(url, cancel)) site->OnNavigating(url, cancel);
         *flag = cancel ? VARIANT_TRUE : VARIANT_FALSE;
+      } else if (id == DISPID_NAVIGATEERROR && params->cArgs >= 5 && IsTopDocument(params->rgvarg[4]) &&
+                 V_VT(&params->rgvarg[0]) == (VT_BOOL | VT_BYREF) && V_BOOLREF(&params->rgvarg[0])) {
+        // NavigateError(pDisp, URL, Frame, StatusCode, Cancel): cancelling keeps the control's
+        // own error page away.
+        if (offline && offline->OnNavigateError(ArgumentText(params->rgvarg[3]), ArgumentNumber(params->rgvarg[1])))
+          *V_BOOLREF(&params->rgvarg[0]) = VARIANT_TRUE;
       }
     } catch (...) {
       // nothing crosses into the control
@@ -186,7 +206,22 @@ struct WebBrowserNative : public IDispatch,
   STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP FilterDataObject(IDataObject*, IDataObject**) override { return E_NOTIMPL; }
 
+  // Whether an event's control argument is the top document's browser (a frame's is another).
+  bool IsTopDocument(const VARIANT& arg) {
+    const VARIANT* v = &arg;
+    if (V_VT(v) == (VT_VARIANT | VT_BYREF) && V_VARIANTREF(v)) v = V_VARIANTREF(v);
+    if (V_VT(v) != VT_DISPATCH || !V_DISPATCH(v) || !browser) return false;
+    IUnknown* theirs = nullptr;
+    IUnknown* ours = nullptr;
+    bool same = SUCCEEDED(V_DISPATCH(v)->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&theirs))) &&
+                SUCCEEDED(browser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ours))) && theirs == ours;
+    if (theirs) theirs->Release();
+    if (ours) ours->Release();
+    return same;
+  }
+
   CWebBrowserBase* site;  // none once the site is gone
+  std::unique_ptr<OfflineView> offline;  // our page for a top document that cannot be loaded
   volatile LONG refs = 0;
   bool oleStarted = false;
   IStorage* storage = nullptr;
@@ -199,6 +234,14 @@ struct WebBrowserNative : public IDispatch,
 
 CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(this)) {
   WebBrowserNative& n = *native_;
+  // The offline page is seen even where the site keeps the control hidden until a document loads
+  // (the login form): it takes the place the page would have.
+  n.offline = std::make_unique<OfflineView>([this] { return static_cast<IWebBrowser2*>(Browser()); },
+                                            [this] {
+                                              if ((placement.Width() == 0 || placement.Height() == 0) &&
+                                                  layoutRect.Width() > 0 && layoutRect.Height() > 0)
+                                                SetPlacement(layoutRect);
+                                            });
   n.oleStarted = SUCCEEDED(OleInitialize(nullptr));
   if (!n.oleStarted) return;
   if (FAILED(StgCreateDocfile(nullptr, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &n.storage))) return;
@@ -215,6 +258,7 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
 // released, so the control never calls into a site that is going away.
 CWebBrowserBase::~CWebBrowserBase() {
   WebBrowserNative* n = native_.release();
+  n->offline.reset();
   if (n->events) {
     n->events->Unadvise(n->eventsCookie);
     n->events->Release();
@@ -268,6 +312,7 @@ bool CWebBrowserBase::Activate() {
 
 bool CWebBrowserBase::Navigate(const std::wstring& address) {
   url_ = address;
+  if (native_->offline) native_->offline->Reset();
   auto* browser = static_cast<IWebBrowser2*>(Browser());
   if (!browser) return false;
   BSTR target = SysAllocStringLen(address.data(), static_cast<UINT>(address.size()));
@@ -288,6 +333,13 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
   }
   placement = rect;
   return true;
+}
+
+// The offline page is not reloaded: the address it stands for is tried again.
+void CWebBrowserBase::Reload() {
+  auto* browser = static_cast<IWebBrowser2*>(Browser());
+  if (!browser || (native_->offline && native_->offline->RetryNow())) return;
+  browser->Refresh();
 }
 
 void* CWebBrowserBase::Browser() {

@@ -4,6 +4,7 @@
 
 #include "local/settings.h"
 #include "platform/debug_output.h"
+#include "mainwnd/boss_key_mute.h"
 #include "mainwnd/hotkey_parser.h"
 #include "ui/foreground.h"
 #include "ui/hotkey.h"
@@ -38,6 +39,7 @@ bool CRazudi_KtDlg::CanBringBackHidden() const {
 void CRazudi_KtDlg::HideForBossKey() {
   if (CanBringBackHidden()) {
     ShowWindow(ui::kSwHide);
+    boss_key_mute::WhileHidden(*this, [this] { return pageView; });
     return;
   }
   DebugOutput(L"boss key: no tray shows the icon and no boss hotkey reaches the window from other "

@@ -137,6 +137,14 @@ def check_pages(base, cookie):
     status, _, body = fetch(base, links[0].replace("&amp;", "&")) if links else (0, None, "")
     check("a news link opens a page with a way back to the game",
           status == 200 and f'{GAME}?server=1&amp;via=news' in body, body)
+    edge = '<meta http-equiv="X-UA-Compatible" content="IE=edge">'
+    pages = {"login": fetch(base, "/embed/3422/?channel=telvo_0")[2], "game": first, "side frame": fetch(base, side)[2],
+             "news": fetch(base, links[0].replace("&amp;", "&"))[2] if links else ""}
+    for name, page in pages.items():
+        head = page.split("</head>")[0]
+        check(f"the {name} page declares the edge document mode in its head (the Windows control renders it "
+              "in its modern mode)", edge in head and head.index(edge) < head.find("<link") if "<link" in head
+              else edge in head, head[:300])
     for path in ("/static/game.js", "/static/game.css", "/static/panel.css", "/static/slime.svg",
                  "/static/gift.svg", "/static/scroll.svg", "/static/coin.svg"):
         check(f"{path} is served", fetch(base, path)[0] == 200)

@@ -212,6 +212,17 @@ def set_reg_value(key, name, value):
     values.write_text(re.sub(rf"^{name}=.*$", f"{name}={value}", text, flags=re.M), encoding="utf-8")
 
 
+EMULATION = r"HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+
+
+def dword_values(key):
+    """The DWORD values of a registry key, or None when the key is missing (Windows)."""
+    code, text = wine("reg", "query", key)
+    if code != 0:
+        return None
+    return {name: int(value, 16) for name, value in re.findall(r"^\s+(\S+)\s+REG_DWORD\s+(0x[0-9a-fA-F]+)", text, re.M)}
+
+
 ENTRY = ENTRY_KEY + r"\HalvexVorlund"
 PROFILE = rf"HKCU\Software\{PROFILE_KEY}\vorlund\HalvexVorlund"
 
@@ -245,6 +256,7 @@ def fresh():
         wine("reg", "delete", ENTRY, "/f", "/reg:64")
         wine("reg", "delete", rf"HKCU\Software\{PROFILE_KEY}", "/f")
         wine("reg", "add", ENTRY_KEY, "/f", "/reg:64")
+        wine("reg", "delete", EMULATION, "/f")
     else:
         shutil.rmtree(MACHINE_CONFIG / "vorlund-keys", ignore_errors=True)
         shutil.rmtree(HOME / ".config" / "vorlund-keys", ignore_errors=True)
@@ -307,6 +319,18 @@ def first_start_with_admin():
     fresh()
     run(OLDER)
     check_installed("first start", entry_expected=True)
+    if WINDOWS:
+        check("first start: the web control of the installed program renders in IE11 edge mode (11001)",
+              dword_values(EMULATION) == {INSTALL.name: 11001}, dword_values(EMULATION))
+
+
+def browser_emulation_kept():
+    """A document mode that is already there, set by the player or an administrator, stays."""
+    fresh()
+    wine("reg", "add", EMULATION, "/v", INSTALL.name, "/t", "REG_DWORD", "/d", "10000", "/f")
+    run(OLDER)
+    check("a document mode already set for the program stays as it was",
+          dword_values(EMULATION) == {INSTALL.name: 10000}, dword_values(EMULATION))
 
 
 def first_start_without_admin():
@@ -421,6 +445,8 @@ def uninstall_cancelled():
 
 def uninstall_confirmed():
     installed_launcher()
+    if WINDOWS:
+        wine("reg", "add", EMULATION, "/v", "other.exe", "/t", "REG_DWORD", "/d", "11000", "/f")
     leftover = leftover_name()
     leftover.write_bytes(b"half a copy")
     confirm = shell_start(INSTALL, "-u")
@@ -442,6 +468,9 @@ def uninstall_confirmed():
           not MENU_INNER.exists() and (MENU_OUTER / "Other" / "keep.txt").exists())
     check("the data folder, the uninstall entry and the profile stay",
           DATA.is_dir() and reg_values(ENTRY) == expected_values() and reg_values(PROFILE) == expected_values())
+    if WINDOWS:
+        check("the program's document mode value goes, another program's stays",
+              dword_values(EMULATION) == {"other.exe": 11000}, dword_values(EMULATION))
     shutil.rmtree(MENU_OUTER / "Other")
     run_stage = start(VORLUND, "-u " + shown(INSTALL))
     run_stage.wait(timeout=60)
@@ -505,6 +534,8 @@ def main():
              uninstall_waits_for_the_program]
     if not WINDOWS:
         cases.append(desktop_entries_launch_through_gio)
+    else:
+        cases.insert(1, browser_emulation_kept)
     if sys.argv[7:]:
         cases = [case for case in cases if case.__name__ in sys.argv[7:]]
     try:

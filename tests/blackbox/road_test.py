@@ -39,6 +39,7 @@ LOGIN_SIZE = (1114, 723)
 LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
 GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
 NAV_LINK = (29, 39, 64)         # the game page's links in its bar, #1d2740
+OFFLINE_BUTTON = (186, 146, 66)  # the offline page's 重试 button, #ba9242
 GAME_PATH = "/game/3422/play_gamecode"
 SERVER = "2"                    # the server the login page offers first
 
@@ -77,6 +78,10 @@ class Site:
     def asked(self, path):
         """How often the site was asked for exactly `path` with GET."""
         return len(re.findall(r'"GET ' + re.escape(path) + r' HTTP', self.log.read_text(errors="replace")))
+
+    def version_checks(self):
+        """The version service's log lines of requests for the newest version."""
+        return [l for l in self.log.read_text(errors="replace").splitlines() if "getClientVersion.php" in l]
 
 
 class Launcher:
@@ -156,8 +161,8 @@ def type_login(account):
     return True
 
 
-def road(folder, site, account, way, address):
-    launcher = Launcher(folder, account)
+def road(folder, site, account, way, address, launcher=None):
+    launcher = launcher or Launcher(folder, account)
     try:
         typed = type_login(account)
         check(typed, f"{way}: the login page shows in the login window", launcher.out.name)
@@ -200,6 +205,44 @@ def click_first_link(launcher, site, below_band):
     traced = wait_until(lambda: trace in pathlib.Path(launcher.out.name).read_text(errors="replace"), 20)
     check(traced, f"a click on the game page's first link is traced as {trace}")
     check(wait_until(lambda: site.asked(link) == 1, 20), "and the link is followed in the main window")
+    # The game page's web process dies: the page it showed comes again by itself, login kept.
+    webs = [pid for pid in subprocess.run(["pgrep", "-P", str(launcher.proc.pid)], capture_output=True,
+                                          text=True).stdout.split()
+            if pathlib.Path(f"/proc/{pid}/comm").read_text().startswith("WebKitWebProces")]
+    for pid in webs:
+        os.kill(int(pid), 9)
+    check(webs and wait_until(lambda: site.asked(link) == 2, 30),
+          "killed web process: the game page's view asks for the address it showed again", webs)
+    xsession.shot(SCREENS / "road-after-crash.png")
+    check(launcher.proc.poll() is None, "killed web process: the launcher lives on")
+
+
+def offline_first(folder):
+    """The launcher starts while the site is down: the login form shows our own page in the
+    launcher's colours instead of the engine's text, tries again by itself, and once the site is
+    started the login page comes on its own and the road goes on; the update run happens once,
+    at the real login page. Returns the site, now running."""
+    launcher = Launcher(folder, "offline")
+    try:
+        login = wait_until(lambda: launcher.login_window(), 60) and launcher.login_window()[0]
+        check(bool(login), "site down: the login window opens", launcher.windows())
+        if not login:
+            return Site(folder), None
+        _, x, y, w, h = login
+        box = (x, y, x + w, y + h)
+        ours = wait_until(lambda: colour_patch(OFFLINE_BUTTON, 3000, box) is not None, 60)
+        xsession.shot(SCREENS / "road-offline.png")
+        shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB").crop(box)
+        white = sum(1 for p in shot.getdata() if p == (255, 255, 255))
+        check(ours and white < 50, "site down: the login form shows our page with its 重试 button and no engine "
+              "text on white", (SCREENS / "road-offline.png", white))
+        check("offline page: unreachable" in pathlib.Path(launcher.out.name).read_text(errors="replace"),
+              "site down: the page says the site cannot be reached")
+    except BaseException:
+        launcher.stop()
+        raise
+    site = Site(folder)
+    return site, launcher
 
 
 def letter_case(folder, site):
@@ -229,9 +272,13 @@ def main():
     folder = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-road-", dir="/var/tmp"))
     try:
         xsession.private_display(started)
-        site = Site(folder)
+        site, launcher = offline_first(folder)
         for account, way, address in ROADS:
-            road(folder, site, account, way, address)
+            road(folder, site, account, way, address, launcher)
+            if launcher:
+                check(len(site.version_checks()) == 1, "site back: the update run asked for the version once, at "
+                      "the real login page", site.version_checks())
+            launcher = None
         letter_case(folder, site)
     finally:
         for proc in reversed(started):

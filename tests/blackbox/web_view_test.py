@@ -8,6 +8,9 @@ import http.server
 import os
 import pathlib
 import shutil
+import signal
+import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -70,8 +73,8 @@ PAGES = {
 
 
 class Site(http.server.ThreadingHTTPServer):
-    def __init__(self):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, port=0):
+        super().__init__(("127.0.0.1", port), Handler)
         self.requests = []  # (path, Cookie header)
         threading.Thread(target=self.serve_forever, daemon=True).start()
 
@@ -118,13 +121,14 @@ def xdo(*args):
 class Demo:
     runs = 0
 
-    def __init__(self, home, *args):
+    def __init__(self, home, *args, env_extra=None):
         Demo.runs += 1
         self.out = OUT / f"web-{Demo.runs}-{args[0]}.txt"
         self.err = OUT / f"web-{Demo.runs}-{args[0]}.err"
         command = [str(DEMO), *map(str, args)]
         env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"),
-                   XDG_CONFIG_HOME=str(home / "config"), XDG_CACHE_HOME=str(home / "cache"))
+                   XDG_CONFIG_HOME=str(home / "config"), XDG_CACHE_HOME=str(home / "cache"),
+                   **(env_extra or {}))
         if EDITION == "windows":
             command = [str(ROOT / "cmake" / "wine-run"), *command]
             env.pop("HOME")  # the prefix belongs to the user who made it
@@ -176,6 +180,58 @@ def click(x, y):
     xdo("mousemove", "--sync", ox + x, oy + y)
     time.sleep(0.2)
     xdo("click", "1")
+
+
+# The launcher's colours on the offline page: its background and its 重试 button.
+OFFLINE_BACKGROUND = (13, 18, 33)
+OFFLINE_BUTTON = (186, 146, 66)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def window_shot(name):
+    """The demo window as a person sees it, saved as OUT/web-NAME.png: the share of the offline
+    page's background and of its button's colour in it."""
+    from PIL import ImageGrab
+    ox, oy = window_origin()
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB").crop((ox, oy, ox + 800, oy + 600))
+    shot.save(OUT / f"web-{name}.png")
+    colours = dict((c, n) for n, c in shot.getcolors(800 * 600))
+    total = 800 * 600
+    return colours.get(OFFLINE_BACKGROUND, 0) / total, colours.get(OFFLINE_BUTTON, 0) / total, shot
+
+
+def shows_offline_page(name, timeout=20):
+    """True once the window is our offline page: mostly its dark background, with the gold button,
+    and no white anywhere (the engine's error page is black text on white)."""
+    def seen():
+        background, button, shot = window_shot(name)
+        white = dict((c, n) for n, c in shot.getcolors(800 * 600)).get((255, 255, 255), 0)
+        return background > 0.8 and button > 0.003 and white == 0
+    return wait_until(seen, timeout)
+
+
+def web_processes(pid):
+    """The web processes WebKit started for the program `pid`."""
+    found = []
+    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
+        try:
+            if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
+                found.append(int(child))
+        except OSError:
+            pass
+    return found
+
+
+def kill_web_process(demo):
+    pids = web_processes(demo.proc.pid)
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    return bool(pids)
 
 
 site = Site()
@@ -309,6 +365,139 @@ def linux_tests():
           "cookies: a run with another data folder has none", site.asked("/show-cookie.html"))
 
 
+def offline_tests():
+    """The site cannot be reached: our own page shows, tries again by itself and gives way to the
+    real page once the site answers; the engine's page never shows and our page completes no
+    document of the site's."""
+    home = homes / "offline"
+    port = free_port()
+    address = f"http://127.0.0.1:{port}/page.html"
+    demo = Demo(home, "site", address)
+    shown = shows_offline_page("offline-unreachable")
+    check(shown, "offline: with the site stopped the view shows our page (launcher colours, 重试, no white "
+          "engine page)", OUT / "web-offline-unreachable.png")
+    check(not [l for l in demo.lines() if l.startswith("loaded")], "offline: our page completes no document",
+          demo.lines())
+    check("offline page: unreachable" in demo.err.read_text(errors="replace"),
+          "offline: it says the site cannot be reached", demo.err.read_text(errors="replace")[-400:])
+    time.sleep(3)  # at least one try of its own meanwhile
+    tries = demo.lines().count("navigating " + address)
+    check(tries >= 2, "offline: the view tries the address again by itself", demo.lines())
+    back = Site(port)
+    try:
+        came = demo.wait_line("loaded " + address, timeout=40)
+        check(came, "offline: once the site answers, the page comes back by itself", demo.lines())
+        check(wait_until(lambda: window_shot("offline-back")[0] < 0.1, 10), "offline: our page has given way to the "
+              "site's on the screen", OUT / "web-offline-back.png")
+        lines = demo.finish()
+        check([l for l in lines if l.startswith("loaded ")] == ["loaded " + site_frame(back), "loaded " + address],
+              "offline: only the site's own documents completed", lines)
+    finally:
+        back.shutdown()
+        back.server_close()
+
+    # The game page's 刷新 on our page tries the address at once and completes no document.
+    demo = Demo(home, "view", address)
+    shows_offline_page("offline-view")
+    tries = lambda: demo.err.read_text(errors="replace").count("offline page: unreachable")
+    seen = tries()
+    demo.send("refresh")
+    check(wait_until(lambda: tries() > seen, 10), "offline: 刷新 on our page tries the address again")
+    demo.send("refresh")
+    time.sleep(2)
+    lines = demo.finish()
+    check(not [l for l in lines if l.startswith("view loaded")], "offline: and completes no document", lines)
+
+    # A site whose certificate nobody vouches for: the page says the secure connection failed.
+    key = homes / "tls.pem"
+    made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                           "/CN=127.0.0.1", "-keyout", key, "-out", key], capture_output=True).returncode == 0
+    check(made, "secure: a self-signed certificate for the test site")
+    if made:
+        tls = Site()
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(key)
+        tls.socket = context.wrap_socket(tls.socket, server_side=True)
+        try:
+            demo = Demo(home, "site", f"https://127.0.0.1:{tls.server_address[1]}/page.html")
+            shown = shows_offline_page("offline-secure")
+            err = demo.err.read_text(errors="replace")
+            check(shown and "offline page: secure" in err, "secure: our page says the secure connection failed",
+                  err[-400:])
+            demo.finish()
+        finally:
+            tls.shutdown()
+
+    # A proxy that cannot be reached: the page says it is the proxy.
+    dead = free_port()
+    demo = Demo(home, "site", "http://vorlund.invalid/page.html",
+                env_extra={"http_proxy": f"http://127.0.0.1:{dead}", "https_proxy": f"http://127.0.0.1:{dead}",
+                           "no_proxy": ""})
+    shown = shows_offline_page("offline-proxy")
+    err = demo.err.read_text(errors="replace")
+    check(shown and "offline page: proxy" in err, "offline: with a bad proxy our page shows the proxy sentence",
+          err[-400:])
+    demo.finish()
+
+    # The web process dies: the page comes back by itself; again within a minute, our page.
+    for mode, loaded in (("site", "loaded "), ("view", "view loaded ")):
+        demo = Demo(home, mode, site.url("/page.html"))
+        line = loaded + site.url("/page.html")
+        demo.wait_line(line)
+        check(kill_web_process(demo), f"crash ({mode}): the web process was found and killed")
+        check(wait_until(lambda: demo.lines().count(line) == 2, 30),
+              f"crash ({mode}): the page is loaded again in a new web process", demo.lines())
+        time.sleep(1)
+        kill_web_process(demo)
+        shown = shows_offline_page(f"crashed-{mode}")
+        err = demo.err.read_text(errors="replace")
+        check(shown and demo.lines().count(line) == 2,
+              f"crash ({mode}): a second crash within a minute shows our page, with no reload", err[-300:])
+        click(400, 316)  # its 重试 button
+        check(wait_until(lambda: demo.lines().count(line) == 3, 20) and
+              wait_until(lambda: window_shot(f"crashed-{mode}-retried")[0] < 0.1, 10),
+              f"crash ({mode}): 重试 brings the page back", demo.lines())
+        lines = demo.finish()
+        check(lines[-1:] == ["closed"], f"crash ({mode}): the program closes cleanly", lines[-3:])
+
+
+def boss_key_tests():
+    """The boss key's hiding mutes the view while the window is hidden; showing it gives the sound
+    back, but a view muted before stays muted. The state is WebKit's own, asked of the view."""
+    demo = Demo(homes / "boss", "view", site.url("/page.html"))
+    demo.wait_line("view loaded " + site.url("/page.html"))
+    states = []
+
+    def muted():
+        before = [l for l in demo.lines() if l.startswith("muted ")]
+        demo.send("muted")
+        wait_until(lambda: len([l for l in demo.lines() if l.startswith("muted ")]) > len(before), 10)
+        states.append(([l for l in demo.lines() if l.startswith("muted ")] or ["?"])[-1])
+        return states[-1]
+
+    def visible():
+        return bool(xdo("search", "--onlyvisible", "--classname", "web_view_demo").split())
+
+    check(muted() == "muted 0", "boss key: the view plays its sound at first", states)
+    demo.send("hide")
+    check(wait_until(lambda: not visible(), 10) and muted() == "muted 1",
+          "boss key: hidden, the view is muted", states)
+    demo.send("show")
+    check(wait_until(visible, 10) and muted() == "muted 0", "boss key: shown again, the sound is back", states)
+    demo.send("mute")
+    demo.send("hide")
+    wait_until(lambda: not visible(), 10)
+    demo.send("show")
+    wait_until(visible, 10)
+    check(muted() == "muted 1", "boss key: a view muted before the hiding stays muted once shown", states)
+    lines = demo.finish()
+    check(lines[-1:] == ["closed"], "boss key: the program closes cleanly", lines[-3:])
+
+
+def site_frame(server):
+    return f"http://127.0.0.1:{server.server_address[1]}/frame.html"
+
+
 def windows_tests():
     home = homes / "one"
     # Wine's WebBrowser control renders no page: the control, its activation and the navigation
@@ -329,6 +518,19 @@ def windows_tests():
     check(not site.asked("/cancel-me/"), "site: the cancelled address was never asked of the server",
           site.asked("/cancel-me/"))
     check(lines[-1:] == ["closed"], "site: the program closes cleanly", lines[-3:])
+    # A site that cannot be reached: Wine's control reports the failed navigation itself, and the
+    # site answers with our page and tries again; our page's navigation is nobody else's.
+    address = f"http://127.0.0.1:{free_port()}/page.html"
+    demo = Demo(home, "site", address)
+    err = lambda: demo.err.read_text(errors="replace")
+    check(wait_until(lambda: "offline page: " in err(), 40), "offline: the control's NavigateError reaches the site",
+          demo.lines())
+    tried = wait_until(lambda: demo.lines().count("navigating " + address) >= 2 and err().count("offline page: ") >= 2,
+                       20)
+    check(tried, "offline: the address is tried again by itself and fails again", (demo.lines(), err()[-600:]))
+    lines = demo.finish(timeout=40)
+    check(not [l for l in lines if "offline.html" in l or l.startswith("loaded")],
+          "offline: our page's navigation is not passed on, and no document of the site's completed", lines)
     demo = Demo(home, "both", site.url("/page.html"), site.url("/page.html"))
     check(demo.wait_line("view created 1", timeout=40), "view: the game page view's window and control are made")
     check(demo.wait_line("view id 10000 clip 1"), "view: control id 10000, children clipped", demo.lines())
@@ -341,7 +543,12 @@ def windows_tests():
 
 
 try:
-    linux_tests() if EDITION == "linux" else windows_tests()
+    if EDITION == "linux":
+        linux_tests()
+        offline_tests()
+        boss_key_tests()
+    else:
+        windows_tests()
 finally:
     shutil.rmtree(homes, ignore_errors=True)
     site.shutdown()

@@ -9,6 +9,9 @@ and processes.
 usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL TASKBAR|-
 MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once; TASKBAR
 (Windows) is the helper that sends the main window its buttons' commands."""
+import os
+import pathlib
+import signal
 import subprocess
 import sys
 import time
@@ -28,6 +31,18 @@ linux = EDITION == "linux"
 
 def host_url(port, name):
     return f"http://127.0.0.1:{port}/{name}?c=%02x%02x%02x" % HOST_COLOUR
+
+
+def web_processes(pid):
+    """The web processes WebKit started for the program `pid`."""
+    found = []
+    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
+        try:
+            if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
+                found.append(int(child))
+        except OSError:
+            pass
+    return found
 
 
 def ended(proc, timeout):
@@ -82,6 +97,13 @@ def outside_frame(session, port):
         before = loads("/hosted")
         frame.ask("refresh", "refreshed")
         check(wait_until(lambda: loads("/hosted") > before, 15), "refresh reloads the host's page")
+        # The host's web process dies: its page comes back by itself.
+        before = loads("/hosted")
+        webs = web_processes(host.pid)
+        for pid in webs:
+            os.kill(pid, signal.SIGKILL)
+        check(webs and wait_until(lambda: loads("/hosted") > before, 30) and host.poll() is None,
+              "a killed web process of the host: the host loads its page again and lives on", webs)
         # Focus into the page through the socket, then Enter and Escape.
         xdo("mousemove", 400, 300)
         xdo("click", 1)

@@ -12,9 +12,11 @@
 //
 // Lines out: "activated 1|0", "navigating URL", "cancelled URL", "loaded URL" (site),
 // "view loaded URL" (view), "view id ID clip 1|0", "location URL", "document window 1|0",
-// "placed 1|0", "parent context menu" (one reached the window holding the view).
+// "placed 1|0", "parent context menu" (one reached the window holding the view),
+// "muted 1|0|-1" (the view's sound as the platform reports it).
 // Commands on stdin, one a line: "navigate URL" (site), "view URL", "refresh", "location",
-// "docwindow", "contextmenu" (sent to the view), "place L T R B" (site), "key VK" (site: hands a key-down to the page, prints
+// "docwindow", "contextmenu" (sent to the view), "hide" (the window hides as the boss key
+// hides the main window), "show", "muted", "mute" (the platform mutes the view itself), "place L T R B" (site), "key VK" (site: hands a key-down to the page, prints
 // "key 1|0|-1"), "quit" (also at the end of the input), "end" (the window is destroyed before
 // the views are deleted).
 #include <cstdio>
@@ -30,9 +32,11 @@
 #include "demo_main.h"
 #include "login/my_html_view.h"
 #include "login/web_browser_base.h"
+#include "mainwnd/boss_key_mute.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
 #include "ui/win_app.h"
+#include "view_state.h"
 
 namespace {
 
@@ -201,6 +205,15 @@ class DemoWindow : public ui::CDialog {
       Say("context menu sent");
     } else if (verb == "refresh" && view_) {
       view_->Refresh();
+    } else if (verb == "hide" && view_) {
+      ShowWindow(ui::kSwHide);
+      boss_key_mute::WhileHidden(*this, [this] { return view_.get(); });
+    } else if (verb == "show") {
+      ShowWindow(ui::kSwShow);
+    } else if (verb == "muted" && view_) {
+      Say("muted " + std::to_string(PlatformMuted(view_->Browser())));
+    } else if (verb == "mute" && view_) {
+      PlatformMute(view_->Browser());
     } else if (verb == "location" && view_) {
       Say("location " + U(view_->LocationUrl()));
     } else if (verb == "docwindow" && site_) {

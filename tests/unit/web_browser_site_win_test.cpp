@@ -263,4 +263,201 @@ TEST_F(BrowserSite, PassesTheTwoEventsOnAndWritesTheCancelFlagBack) {
   sink->Release();
 }
 
+// The control's navigations as any other listener hears them: a sink of our own on its
+// DWebBrowserEvents2, beside the site's.
+class NavigationSpy : public IDispatch {
+ public:
+  explicit NavigationSpy(IWebBrowser2* browser) {
+    IConnectionPointContainer* container = nullptr;
+    if (SUCCEEDED(browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
+      if (FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &point_))) point_ = nullptr;
+      container->Release();
+    }
+    if (point_ && FAILED(point_->Advise(this, &cookie_))) cookie_ = 0;
+  }
+  ~NavigationSpy() {
+    if (point_) {
+      if (cookie_) point_->Unadvise(cookie_);
+      point_->Release();
+    }
+  }
+  bool Connected() const { return cookie_ != 0; }
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    *out = (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (id != DISPID_BEFORENAVIGATE2 || !params || params->cArgs < 7) return S_OK;
+    const VARIANT* v = &params->rgvarg[5];
+    if (V_VT(v) == (VT_VARIANT | VT_BYREF)) v = V_VARIANTREF(v);
+    if (V_VT(v) == VT_BSTR && V_BSTR(v)) started.emplace_back(V_BSTR(v), SysStringLen(V_BSTR(v)));
+    return S_OK;
+  }
+  std::vector<std::wstring> started;
+
+ private:
+  IConnectionPoint* point_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// Messages of the thread for `ms` milliseconds (the site's retry timer, the control's work).
+void Pump(DWORD ms) {
+  DWORD end = GetTickCount() + ms;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    Sleep(10);
+  }
+}
+
+// NavigateError as the control fires it, for its top document or for a frame.
+TEST_F(BrowserSite, NavigationErrorOfTheTopDocumentShowsOurPageAndTriesAgain) {
+  HostedSite site(host);
+  ASSERT_TRUE(site.Activate());
+  auto* browser = static_cast<IWebBrowser2*>(site.Browser());
+  NavigationSpy spy(browser);
+  ASSERT_TRUE(spy.Connected());
+  IDispatch* sink = SiteInterface<IDispatch>(site, IID_IDispatch);
+  ASSERT_NE(sink, nullptr);
+
+  const std::wstring failed = L"http://127.0.0.1:9/embed/3422/?channel=telvo_0";
+  BSTR address = SysAllocString(failed.c_str());
+  auto navigateError = [&](IDispatch* which, long status) {
+    VARIANT url, frame, code;
+    VariantInit(&url);
+    VariantInit(&frame);
+    VariantInit(&code);
+    V_VT(&url) = VT_BSTR;
+    V_BSTR(&url) = address;
+    V_VT(&frame) = VT_BSTR;
+    V_BSTR(&frame) = nullptr;
+    V_VT(&code) = VT_I4;
+    V_I4(&code) = status;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    std::vector<VARIANT> args(5);
+    for (VARIANT& a : args) VariantInit(&a);
+    V_VT(&args[4]) = VT_DISPATCH;
+    V_DISPATCH(&args[4]) = which;
+    V_VT(&args[3]) = VT_VARIANT | VT_BYREF;
+    V_VARIANTREF(&args[3]) = &url;
+    V_VT(&args[2]) = VT_VARIANT | VT_BYREF;
+    V_VARIANTREF(&args[2]) = &frame;
+    V_VT(&args[1]) = VT_VARIANT | VT_BYREF;
+    V_VARIANTREF(&args[1]) = &code;
+    V_VT(&args[0]) = VT_BOOL | VT_BYREF;
+    V_BOOLREF(&args[0]) = &cancel;
+    DISPPARAMS params{args.data(), nullptr, 5, 0};
+    sink->Invoke(DISPID_NAVIGATEERROR, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    return cancel;
+  };
+
+  wchar_t module[MAX_PATH];
+  const std::wstring page = L"res://" + std::wstring(module, GetModuleFileNameW(nullptr, module, MAX_PATH)) +
+                            L"/offline.html#reason=unreachable&delay=2&address=http%3A%2F%2F127.0.0.1%3A9%2Fembed%2F3422%2F%3Fchannel%3Dtelvo_0";
+
+  // What the control answers itself: a frame's failure, a page the server sent.
+  IDispatch* frame = SiteInterface<IDispatch>(site, IID_IDispatch);  // any object but the control
+  EXPECT_EQ(navigateError(frame, static_cast<long>(0x800C0004UL)), VARIANT_FALSE);
+  EXPECT_EQ(navigateError(browser, 404), VARIANT_FALSE);
+  frame->Release();
+  Pump(300);
+  EXPECT_EQ(spy.started, std::vector<std::wstring>{});
+
+  // The site cannot be reached: the control's error page is cancelled and ours is navigated to;
+  // its navigation is not the site's.
+  EXPECT_EQ(navigateError(browser, static_cast<long>(0x800C0004UL)), VARIANT_TRUE);
+  Pump(300);
+  EXPECT_EQ(spy.started, std::vector<std::wstring>{page});
+  EXPECT_EQ(site.navigations, std::vector<std::wstring>{});
+
+  // Our page completes: no document of the site's; after 2 s the address is tried again.
+  VARIANT url;
+  VariantInit(&url);
+  V_VT(&url) = VT_BSTR;
+  V_BSTR(&url) = SysAllocString(page.c_str());
+  std::vector<VARIANT> load(2);
+  for (VARIANT& a : load) VariantInit(&a);
+  V_VT(&load[0]) = VT_VARIANT | VT_BYREF;
+  V_VARIANTREF(&load[0]) = &url;
+  DISPPARAMS loaded{load.data(), nullptr, 2, 0};
+  sink->Invoke(DISPID_DOCUMENTCOMPLETE, IID_NULL, 0, DISPATCH_METHOD, &loaded, nullptr, nullptr, nullptr);
+  EXPECT_EQ(site.loads, std::vector<std::wstring>{});
+  // After 2 s the address is tried again; nothing listens on it, so the control itself (Wine's
+  // too) reports the failure, and our page comes back with the next delay, 4 s.
+  Pump(3000);
+  ASSERT_EQ(spy.started.size(), 3u);
+  EXPECT_EQ(spy.started[0], page);
+  EXPECT_EQ(spy.started[1], failed);
+  EXPECT_EQ(spy.started[2].rfind(page.substr(0, page.find(L'#')), 0), 0u) << spy.started[2];
+  EXPECT_NE(spy.started[2].find(L"&delay=4&address=http%3A%2F%2F127.0.0.1%3A9%2F"), std::wstring::npos);
+  EXPECT_EQ(site.navigations, std::vector<std::wstring>{failed});
+
+  VariantClear(&url);
+  SysFreeString(address);
+  sink->Release();
+}
+
+// The page's 重试 button leads to an address of its own: cancelled, and the site tries at once.
+TEST_F(BrowserSite, RetryButtonOfOurPageTriesAtOnce) {
+  HostedSite site(host);
+  ASSERT_TRUE(site.Activate());
+  auto* browser = static_cast<IWebBrowser2*>(site.Browser());
+  NavigationSpy spy(browser);
+  IDispatch* sink = SiteInterface<IDispatch>(site, IID_IDispatch);
+  ASSERT_NE(sink, nullptr);
+  auto fire = [&](DISPID id, const std::wstring& text, VARIANT_BOOL* cancel, long status = 0) {
+    VARIANT url, code;
+    VariantInit(&url);
+    VariantInit(&code);
+    V_VT(&url) = VT_BSTR;
+    V_BSTR(&url) = SysAllocString(text.c_str());
+    V_VT(&code) = VT_I4;
+    V_I4(&code) = status;
+    std::vector<VARIANT> args(id == DISPID_BEFORENAVIGATE2 ? 7 : id == DISPID_NAVIGATEERROR ? 5 : 2);
+    for (VARIANT& a : args) VariantInit(&a);
+    if (id == DISPID_BEFORENAVIGATE2) {
+      V_VT(&args[5]) = VT_VARIANT | VT_BYREF;
+      V_VARIANTREF(&args[5]) = &url;
+    } else if (id == DISPID_NAVIGATEERROR) {
+      V_VT(&args[4]) = VT_DISPATCH;
+      V_DISPATCH(&args[4]) = browser;
+      V_VT(&args[3]) = VT_VARIANT | VT_BYREF;
+      V_VARIANTREF(&args[3]) = &url;
+      V_VT(&args[1]) = VT_VARIANT | VT_BYREF;
+      V_VARIANTREF(&args[1]) = &code;
+    } else {
+      V_VT(&args[0]) = VT_VARIANT | VT_BYREF;
+      V_VARIANTREF(&args[0]) = &url;
+    }
+    if (cancel) {
+      V_VT(&args[0]) = VT_BOOL | VT_BYREF;
+      V_BOOLREF(&args[0]) = cancel;
+    }
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    VariantClear(&url);
+  };
+  const std::wstring failed = L"http://127.0.0.1:9/game";
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  fire(DISPID_NAVIGATEERROR, failed, &cancel, 12007);  // the name could not be resolved
+  ASSERT_EQ(cancel, VARIANT_TRUE);
+  Pump(300);
+  ASSERT_EQ(spy.started.size(), 1u);
+  EXPECT_NE(spy.started[0].find(L"/offline.html#reason=network&delay=2&"), std::wstring::npos) << spy.started[0];
+  fire(DISPID_DOCUMENTCOMPLETE, spy.started[0], nullptr);
+  cancel = VARIANT_FALSE;
+  fire(DISPID_BEFORENAVIGATE2, L"vorlund-retry:now", &cancel);
+  EXPECT_EQ(cancel, VARIANT_TRUE);
+  Pump(1000);  // well before the 2 s of the timer
+  ASSERT_GE(spy.started.size(), 2u);
+  EXPECT_EQ(spy.started[1], failed);
+  EXPECT_EQ(site.navigations, std::vector<std::wstring>{failed});  // the retry address is nobody's business
+  sink->Release();
+}
+
 }  // namespace
