@@ -3,7 +3,11 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/desktop_names_linux.h"
+
+// The windows' class is the one the desktop entries name, whatever the program file is called.
 std::uintptr_t PlatformStartUp() {
+  gdk_set_program_class(desktop_names::kWindowClass);
   gtk_init_check(nullptr, nullptr);
   return 0;
 }

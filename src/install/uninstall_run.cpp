@@ -6,6 +6,7 @@
 
 #include "local/file_helpers.h"
 #include "local/layout.h"
+#include "platform/app_icons.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
 #include "platform/shell_notify.h"
@@ -46,6 +47,7 @@ void RunUninstallRun(const std::wstring& commandLine) {
   Remove(layout::DesktopShortcutPath());
   Remove(layout::UninstallShortcutPath());
   Remove(layout::ProgramShortcutPath());
+  app_icons::RemoveProgramIcons();  // the shortcuts' icons go with them
 
   // Everything after "-u" and one separator, spaces included. Only the installed copy and the
   // res folder beside it are ours to delete; a path anywhere else keeps its files.

@@ -5,15 +5,14 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mainwnd/tray_icon_sni_linux.h"
 #include "platform/debug_output.h"
+#include "platform/icon_file_linux.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "ui/dialog_template.h"
@@ -86,76 +85,12 @@ gboolean OnRelease(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
 
 struct CTrayIcon::Record : TrayState {};
 
-namespace {
-
-std::uint32_t Le(const unsigned char* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-// One picture of an icon file: a PNG, or a 32-bit bottom-up bitmap with its alpha.
-GdkPixbuf* DecodeIconEntry(const unsigned char* data, std::size_t size) {
-  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G'};
-  if (size >= 4 && std::equal(kPng, kPng + 4, data)) {
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    GdkPixbuf* picture = nullptr;
-    if (gdk_pixbuf_loader_write(loader, data, size, nullptr) && gdk_pixbuf_loader_close(loader, nullptr))
-      picture = GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader)));
-    else
-      gdk_pixbuf_loader_close(loader, nullptr);
-    g_object_unref(loader);
-    return picture;
-  }
-  if (size < 40) return nullptr;
-  const std::uint32_t header = Le(data, 4), width = Le(data + 4, 4), height = Le(data + 8, 4) / 2;
-  if (Le(data + 14, 2) != 32 || width == 0 || width > 256 || height == 0 || height > 256 ||
-      header + std::size_t(width) * height * 4 > size)
-    return nullptr;
-  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, int(width), int(height));
-  guchar* pixels = gdk_pixbuf_get_pixels(picture);
-  const int stride = gdk_pixbuf_get_rowstride(picture);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const unsigned char* row = data + header + std::size_t(height - 1 - y) * width * 4;
-    for (std::uint32_t x = 0; x < width; ++x) {
-      guchar* out = pixels + y * stride + x * 4;
-      out[0] = row[x * 4 + 2];
-      out[1] = row[x * 4 + 1];
-      out[2] = row[x * 4];
-      out[3] = row[x * 4 + 3];
-    }
-  }
-  return picture;
-}
-
-}  // namespace
-
 // The icon file's 32 x 32 picture, the size of the system's large icons (the nearest one when it
 // has none of that size).
 IconHandle LoadLargeIcon(unsigned id) {
   std::vector<unsigned char> bytes;
-  if (!resources::LoadData(L"ICON", id, bytes) || bytes.size() < 6) return nullptr;
-  const std::size_t count = Le(bytes.data() + 4, 2);
-  std::size_t best = count;
-  int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i < count && 6 + (i + 1) * 16 <= bytes.size(); ++i) {
-    const int side = bytes[6 + i * 16] ? bytes[6 + i * 16] : 256;
-    if (std::abs(side - 32) < bestDistance) {
-      bestDistance = std::abs(side - 32);
-      best = i;
-    }
-  }
-  if (best == count) return nullptr;
-  const unsigned char* entry = bytes.data() + 6 + best * 16;
-  const std::size_t size = Le(entry + 8, 4), offset = Le(entry + 12, 4);
-  if (offset > bytes.size() || size > bytes.size() - offset) return nullptr;
-  GdkPixbuf* picture = DecodeIconEntry(bytes.data() + offset, size);
-  if (picture && gdk_pixbuf_get_width(picture) != 32) {
-    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(picture, 32, 32, GDK_INTERP_BILINEAR);
-    g_object_unref(picture);
-    picture = scaled;
-  }
-  return picture;  // kept for the process's life, as a loaded icon is
+  if (!resources::LoadData(L"ICON", id, bytes)) return nullptr;
+  return icon_file::PictureOfSide(bytes.data(), bytes.size(), 32);  // kept for the process's life, as a loaded icon is
 }
 
 CTrayIcon::CTrayIcon() : record(std::make_unique<Record>()) { g_weak_ref_init(&record->window, nullptr); }
