@@ -5,7 +5,8 @@ usage: sni_portal_test.py SCREENS_DIR GAME_URL PROGRAM [ARGUMENTS...]
 PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves a page
 there. The peers on the bus are session_bus_fakes.py: a watcher with a host, a portal that binds
 as asked, binds other keys or refuses.
-Cases: with a watcher the launcher registers one item, whose Activate shows the hidden window and
+Cases: in a Wayland session without a tray the boss key hides the window only once the portal
+bound the hotkeys, and minimises it otherwise. With a watcher the launcher registers one item, whose Activate shows the hidden window and
 whose menu (read over D-Bus) has the three texts, its exit entry asking the exit question; no
 XEmbed icon then. With the portal: one session, the three shortcuts bound with the configured
 triggers; Activated for the boss key hides and shows the window, for F5 reloads only while the
@@ -80,7 +81,7 @@ class Fake:
 class Launcher:
     runs = 0
 
-    def __init__(self, setting_lines):
+    def __init__(self, setting_lines, **extra_env):
         Launcher.runs += 1
         self.out = SCREENS / f"sni-portal-run-{Launcher.runs}.txt"
         self.file = open(self.out, "w")
@@ -90,7 +91,7 @@ class Launcher:
         settings.parent.mkdir(parents=True, exist_ok=True)
         settings.write_text("[Setting]\r\n" + "".join(l + "\r\n" for l in setting_lines))
         env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data", XDG_CONFIG_HOME=f"{self.home}/config",
-                   XDG_CONFIG_DIRS=f"{self.home}/etc", XDG_CACHE_HOME=f"{self.home}/cache")
+                   XDG_CONFIG_DIRS=f"{self.home}/etc", XDG_CACHE_HOME=f"{self.home}/cache", **extra_env)
         self.proc = subprocess.Popen(PROGRAM, stdout=self.file, stderr=subprocess.STDOUT, env=env)
         self.wid = None
         width = int(xdo("getdisplaygeometry").split()[0])
@@ -252,6 +253,36 @@ def no_tray():
         app.finish()
 
 
+def wayland_boss_key():
+    """A Wayland session (the launcher on Xwayland) with no tray: the boss key hides the window
+    only once the portal bound every hotkey; after a refusal its X grab minimises it instead and a
+    debug line says why."""
+    wayland = {"XDG_SESSION_TYPE": "wayland", "GDK_BACKEND": "x11"}
+    for mode, hides in (("as-asked", True), ("refuse", False)):
+        portal = Fake("portal", mode)
+        app = Launcher(["screentoggle=F10", "fullscreen=F11"], **wayland)
+        try:
+            check(app.wid is not None, f"the main window appears (Wayland session, portal: {mode})")
+            if app.wid is None:
+                continue
+            activate(app.wid)
+            if hides:
+                portal.send("activate hotkey-2")
+            else:
+                xdo("key", "F10")
+            gone = wait_until(lambda: not app.shown(), 5)
+            minimised = "boss key: no tray shows the icon" in app.log()
+            check(gone and minimised != hides,
+                  f"portal {mode}: the boss key " + ("hides the window" if hides else "minimises it and says why"),
+                  app.log()[-300:])
+            if hides:
+                portal.send("activate hotkey-2")
+                check(wait_until(app.shown, 5), "... and the portal's boss key brings it back")
+        finally:
+            app.finish()
+            portal.stop()
+
+
 def xembed_without_watcher():
     """A session bus without a watcher: the XEmbed icon docks in trayer, as before."""
     before = tray_icons()
@@ -289,9 +320,11 @@ def portal_answers():
 try:
     private_display(helpers)
     serve(game_page, GAME_URL.port)
-    cases = [no_tray]
-    for case in cases:
-        case()
+    for case in (no_tray, wayland_boss_key):
+        try:
+            case()
+        except Exception as e:  # one broken case must not hide the others
+            check(False, case.__name__, repr(e))
     helpers.append(subprocess.Popen(["trayer", "--edge", "bottom", "--height", "40", "--widthtype", "request",
                                      "--SetDockType", "true", "--SetPartialStrut", "true", "--align", "center",
                                      "--transparent", "false", "--tint", "0x405060"],
