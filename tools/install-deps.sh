@@ -28,6 +28,11 @@ packages=(
   libssl-dev
   # the road benchmark's screen probe: Xlib with its shared-memory extension
   libx11-dev libxext-dev
+  # the tray icon's menu as a StatusNotifierItem (com.canonical.dbusmenu)
+  libdbusmenu-glib-dev
+  # tests of the StatusNotifierItem and the GlobalShortcuts portal: a private session bus, gdbus,
+  # and peers written with GIO's Python binding; xmessage and xprop for windows and their class
+  dbus dbus-daemon libglib2.0-bin python3-gi gir1.2-glib-2.0 x11-utils
 )
 
 missing=()

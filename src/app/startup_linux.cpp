@@ -10,15 +10,18 @@
 #include <gtk/gtk.h>
 
 #include "app/command_line.h"
+#include "platform/desktop_names_linux.h"
 #include "platform/process.h"
 
 namespace {
 bool displayOpened = false;
 }
 
+// The windows' class is the one the desktop entries name, whatever the program file is called.
 std::uintptr_t PlatformStartUp() {
   const bool gameHost = ChooseRole(process::RawCommandLine()) == Role::GameHost;
   gdk_set_allowed_backends(gameHost ? "x11" : "x11,wayland");
+  gdk_set_program_class(desktop_names::kWindowClass);
   displayOpened = gtk_init_check(nullptr, nullptr);
   return 0;
 }

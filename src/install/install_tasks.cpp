@@ -9,6 +9,7 @@
 #include "local/file_helpers.h"
 #include "local/layout.h"
 #include "local/settings.h"
+#include "platform/app_icons.h"
 #include "local/string_ids.h"
 #include "platform/files.h"
 #include "platform/key_store.h"
@@ -81,6 +82,9 @@ void RunInstallTasks() {
   const std::wstring desktopName = S(IDS_PUBLISHER) + S(IDS_PRODUCT_NAME) + extension;
   const std::wstring programName = S(IDS_PRODUCT_NAME) + extension;
   const std::wstring uninstallName = S(IDS_UNINSTALL_NAME) + extension;
+
+  // The icon the shortcuts name, before them, so that a desktop finds it when they appear.
+  app_icons::InstallProgramIcon();
 
   // Desktop: only when missing, so what the user did to it stays.
   const std::wstring desktop = shell_folders::Desktop();

@@ -7,6 +7,7 @@
 #include "install/browser_emulation.h"
 #include "local/file_helpers.h"
 #include "local/layout.h"
+#include "platform/app_icons.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
 #include "platform/shell_notify.h"
@@ -47,6 +48,7 @@ void RunUninstallRun(const std::wstring& commandLine) {
   Remove(layout::DesktopShortcutPath());
   Remove(layout::UninstallShortcutPath());
   Remove(layout::ProgramShortcutPath());
+  app_icons::RemoveProgramIcons();  // the shortcuts' icons go with them
 
   // Everything after "-u" and one separator, spaces included. Only the installed copy and the
   // res folder beside it are ours to delete; a path anywhere else keeps its files.

@@ -59,7 +59,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
 
   gameUrl = RunLogin();
   // The tray icon is added here by the tray's own code.
-  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE));
+  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE), kTrayMenu);
 
   SetupButtons();
   bandLeft = LoadPngResource(203);

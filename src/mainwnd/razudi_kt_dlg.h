@@ -127,6 +127,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   static constexpr int kRefreshHotkey = 1;
   static constexpr int kBossHotkey = 2;
   static constexpr int kFullScreenHotkey = 3;
+  static constexpr unsigned kTrayMenu = 151;
   CTrayIcon trayIcon;
   ui::AcceleratorHandle accelerators = nullptr;
   bool bossHotkeyRegistered = false;

@@ -5,7 +5,6 @@
 #include "ui/menu.h"
 
 namespace {
-constexpr unsigned kTrayMenu = 151;
 constexpr int kMenuLeftOfCursor = 130;
 constexpr unsigned kHideOrShowCommand = 32775;
 constexpr unsigned kClearCacheCommand = 32776;

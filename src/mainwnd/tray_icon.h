@@ -26,7 +26,10 @@ class CTrayIcon {
   CTrayIcon& operator=(const CTrayIcon&) = delete;
 
   // Puts the icon with its tip into the notification area for `window`; the result is not known.
-  void Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip);
+  // `menu` (a menu resource whose first popup the window shows itself on a right click) is offered
+  // as the icon's own menu where the tray shows menus for its icons; its commands come to the
+  // window as kWmCommand.
+  void Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip, unsigned menu = 0);
   // Takes the icon away if it is there.
   void Remove();
   // Whether a tray really shows the icon now, so that the player can reach the window by it.

@@ -1,17 +1,22 @@
-// The tray icon on Linux: a GtkStatusIcon, which docks into the desktop's XEmbed tray. Its
-// button events become the mouse messages the window hears from the icon.
+// The tray icon on Linux: a StatusNotifierItem when the session bus has a StatusNotifierWatcher,
+// otherwise a GtkStatusIcon, which docks into the desktop's XEmbed tray. Its clicks become the
+// mouse messages the window hears from the icon.
 #include "mainwnd/tray_icon.h"
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "mainwnd/tray_icon_sni_linux.h"
+#include "platform/debug_output.h"
+#include "platform/icon_file_linux.h"
 #include "platform/resources.h"
 #include "platform/text.h"
+#include "ui/dialog_template.h"
+#include "ui/session_bus_linux.h"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // GtkStatusIcon is GTK 3's way into the XEmbed tray
 
@@ -19,12 +24,19 @@ namespace {
 
 struct TrayState {
   GtkStatusIcon* icon = nullptr;
+  std::unique_ptr<SniItem> item;  // the StatusNotifierItem while a watcher is there
   guint pending = 0;             // the idle call that makes the icon, until it has run
-  GdkPixbuf* picture = nullptr;  // the icon's picture until then
+  GdkPixbuf* picture = nullptr;  // the icon's picture
   std::string tip;
+  std::vector<SniMenuEntry> menu;
   GWeakRef window;
   guint32 lastPress = 0;  // time of the last left press that began a click
   bool pressed = false;
+  GCancellable* busCancel = nullptr;  // while the session bus is being connected
+  GDBusConnection* bus = nullptr;
+  guint watch = 0;          // the watcher's name on the bus
+  guint fallBack = 0;       // the idle call that leaves a refusing watcher for the XEmbed tray
+  guint shownCheck = 0;     // the look, a while after the icon is made, whether a tray shows it
 };
 
 // Sent as the shell sends the icon's messages, while the event is still the current one (a
@@ -33,6 +45,14 @@ void Tell(TrayState& s, unsigned mouseMessage) {
   gpointer widget = g_weak_ref_get(&s.window);
   if (!widget) return;
   if (ui::CWnd* wnd = ui::CWnd::FromHandle(widget)) wnd->Send(kWmTrayNotify, 0, static_cast<std::intptr_t>(mouseMessage));
+  g_object_unref(widget);
+}
+
+// Posted: a call over the bus is answered before the window acts on it.
+void Post(TrayState& s, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  gpointer widget = g_weak_ref_get(&s.window);
+  if (!widget) return;
+  if (ui::CWnd* wnd = ui::CWnd::FromHandle(widget)) wnd->Post(message, wParam, lParam);
   g_object_unref(widget);
 }
 
@@ -65,76 +85,12 @@ gboolean OnRelease(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
 
 struct CTrayIcon::Record : TrayState {};
 
-namespace {
-
-std::uint32_t Le(const unsigned char* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-// One picture of an icon file: a PNG, or a 32-bit bottom-up bitmap with its alpha.
-GdkPixbuf* DecodeIconEntry(const unsigned char* data, std::size_t size) {
-  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G'};
-  if (size >= 4 && std::equal(kPng, kPng + 4, data)) {
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    GdkPixbuf* picture = nullptr;
-    if (gdk_pixbuf_loader_write(loader, data, size, nullptr) && gdk_pixbuf_loader_close(loader, nullptr))
-      picture = GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader)));
-    else
-      gdk_pixbuf_loader_close(loader, nullptr);
-    g_object_unref(loader);
-    return picture;
-  }
-  if (size < 40) return nullptr;
-  const std::uint32_t header = Le(data, 4), width = Le(data + 4, 4), height = Le(data + 8, 4) / 2;
-  if (Le(data + 14, 2) != 32 || width == 0 || width > 256 || height == 0 || height > 256 ||
-      header + std::size_t(width) * height * 4 > size)
-    return nullptr;
-  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, int(width), int(height));
-  guchar* pixels = gdk_pixbuf_get_pixels(picture);
-  const int stride = gdk_pixbuf_get_rowstride(picture);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const unsigned char* row = data + header + std::size_t(height - 1 - y) * width * 4;
-    for (std::uint32_t x = 0; x < width; ++x) {
-      guchar* out = pixels + y * stride + x * 4;
-      out[0] = row[x * 4 + 2];
-      out[1] = row[x * 4 + 1];
-      out[2] = row[x * 4];
-      out[3] = row[x * 4 + 3];
-    }
-  }
-  return picture;
-}
-
-}  // namespace
-
 // The icon file's 32 x 32 picture, the size of the system's large icons (the nearest one when it
 // has none of that size).
 IconHandle LoadLargeIcon(unsigned id) {
   std::vector<unsigned char> bytes;
-  if (!resources::LoadData(L"ICON", id, bytes) || bytes.size() < 6) return nullptr;
-  const std::size_t count = Le(bytes.data() + 4, 2);
-  std::size_t best = count;
-  int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i < count && 6 + (i + 1) * 16 <= bytes.size(); ++i) {
-    const int side = bytes[6 + i * 16] ? bytes[6 + i * 16] : 256;
-    if (std::abs(side - 32) < bestDistance) {
-      bestDistance = std::abs(side - 32);
-      best = i;
-    }
-  }
-  if (best == count) return nullptr;
-  const unsigned char* entry = bytes.data() + 6 + best * 16;
-  const std::size_t size = Le(entry + 8, 4), offset = Le(entry + 12, 4);
-  if (offset > bytes.size() || size > bytes.size() - offset) return nullptr;
-  GdkPixbuf* picture = DecodeIconEntry(bytes.data() + offset, size);
-  if (picture && gdk_pixbuf_get_width(picture) != 32) {
-    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(picture, 32, 32, GDK_INTERP_BILINEAR);
-    g_object_unref(picture);
-    picture = scaled;
-  }
-  return picture;  // kept for the process's life, as a loaded icon is
+  if (!resources::LoadData(L"ICON", id, bytes)) return nullptr;
+  return icon_file::PictureOfSide(bytes.data(), bytes.size(), 32);  // kept for the process's life, as a loaded icon is
 }
 
 CTrayIcon::CTrayIcon() : record(std::make_unique<Record>()) { g_weak_ref_init(&record->window, nullptr); }
@@ -146,18 +102,120 @@ CTrayIcon::~CTrayIcon() {
 
 namespace {
 
-gboolean MakeStatusIcon(gpointer data) {
-  auto& s = *static_cast<TrayState*>(data);
-  s.pending = 0;
+void MakeStatusIcon(TrayState& s) {
+  if (s.icon) return;
   GtkStatusIcon* status = s.picture ? gtk_status_icon_new_from_pixbuf(s.picture)
                                     : gtk_status_icon_new_from_icon_name("application-x-executable");
-  g_clear_object(&s.picture);
   gtk_status_icon_set_tooltip_text(status, s.tip.c_str());
   g_signal_connect(status, "button-press-event", G_CALLBACK(&OnPress), &s);
   g_signal_connect(status, "button-release-event", G_CALLBACK(&OnRelease), &s);
   gtk_status_icon_set_visible(status, TRUE);
   s.icon = status;
+}
+
+void DropStatusIcon(TrayState& s) {
+  if (!s.icon) return;
+  g_signal_handlers_disconnect_by_data(s.icon, &s);
+  gtk_status_icon_set_visible(s.icon, FALSE);
+  g_clear_object(&s.icon);
+}
+
+bool Shown(const TrayState& s) {
+  return (s.item && s.item->IsShown()) || (s.icon && gtk_status_icon_is_embedded(s.icon));
+}
+
+// The player cannot be told on the screen that no tray shows the icon; a developer can.
+gboolean CheckShown(gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  s.shownCheck = 0;
+  if (!Shown(s))
+    DebugOutput(s.item ? L"tray: no StatusNotifierItem host shows the icon (the watcher has none)"
+                       : L"tray: no tray shows the icon (no StatusNotifierWatcher on the session bus, no XEmbed tray)");
   return G_SOURCE_REMOVE;
+}
+
+void CheckShownLater(TrayState& s) {
+  if (s.shownCheck) g_source_remove(s.shownCheck);
+  s.shownCheck = g_timeout_add_seconds(3, &CheckShown, &s);
+}
+
+gboolean FallBackToXEmbed(gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  s.fallBack = 0;
+  s.item.reset();
+  MakeStatusIcon(s);
+  CheckShownLater(s);
+  return G_SOURCE_REMOVE;
+}
+
+void OnWatcherAppeared(GDBusConnection* bus, const gchar*, const gchar* owner, gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  DropStatusIcon(s);
+  SniEvents events;
+  events.mouse = [&s](unsigned m) { Post(s, kWmTrayNotify, 0, static_cast<std::intptr_t>(m)); };
+  events.command = [&s](int command) { Post(s, ui::kWmCommand, static_cast<unsigned>(command), 0); };
+  // Not from inside the item's own call.
+  events.refused = [&s] {
+    DebugOutput(L"tray: the StatusNotifierWatcher did not take the icon; it goes to the XEmbed tray");
+    if (!s.fallBack) s.fallBack = g_idle_add(&FallBackToXEmbed, &s);
+  };
+  s.item = std::make_unique<SniItem>(bus, owner, s.picture, s.tip, s.menu, std::move(events));
+  CheckShownLater(s);
+}
+
+void OnWatcherVanished(GDBusConnection*, const gchar*, gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  s.item.reset();
+  MakeStatusIcon(s);
+  CheckShownLater(s);
+}
+
+void OnBusFailed(TrayState& s) {
+  MakeStatusIcon(s);
+  CheckShownLater(s);
+}
+
+void OnBus(GObject*, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_finish(result, &error);
+  const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (cancelled) return;  // the icon went
+  auto& s = *static_cast<TrayState*>(data);
+  g_clear_object(&s.busCancel);
+  if (!bus) {
+    OnBusFailed(s);
+    return;
+  }
+  s.bus = bus;
+  s.watch = g_bus_watch_name_on_connection(bus, "org.kde.StatusNotifierWatcher", G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                           &OnWatcherAppeared, &OnWatcherVanished, &s, nullptr);
+}
+
+// Which tray takes the icon is known once the session bus says whether a watcher is there.
+gboolean StartIcon(gpointer data) {
+  auto& s = *static_cast<TrayState*>(data);
+  s.pending = 0;
+  if (!ui::SessionBusExists()) {
+    OnBusFailed(s);
+    return G_SOURCE_REMOVE;
+  }
+  s.busCancel = g_cancellable_new();
+  g_bus_get(G_BUS_TYPE_SESSION, s.busCancel, &OnBus, &s);
+  return G_SOURCE_REMOVE;
+}
+
+// The first popup of the menu resource, as the entries of the item's own menu.
+std::vector<SniMenuEntry> MenuEntries(unsigned id) {
+  std::vector<SniMenuEntry> entries;
+  if (!id) return entries;
+  std::vector<unsigned char> bytes;
+  resources::LoadData(L"DIALOG", 0, bytes);
+  std::vector<ui::MenuItemTemplate> top;
+  if (!ui::ParseMenuTemplate(std::string(bytes.begin(), bytes.end()), id, top) || top.empty()) return entries;
+  for (const ui::MenuItemTemplate& item : top[0].items)
+    if (item.items.empty()) entries.push_back({text::ToUtf8(item.text), item.id});
+  return entries;
 }
 
 }  // namespace
@@ -165,30 +223,39 @@ gboolean MakeStatusIcon(gpointer data) {
 // The icon is made once the main loop is idle: making it takes some 30 ms of talk with the X
 // server, which the window's start and the page's first load need more. The tray docks it later
 // anyway: the system's answer to adding it is not known on either edition.
-void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip) {
+void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip, unsigned menu) {
   Remove();
   g_weak_ref_set(&record->window, window.GetSafeHwnd());
   record->picture = icon ? GDK_PIXBUF(g_object_ref(static_cast<GdkPixbuf*>(icon))) : nullptr;
   record->tip = text::ToUtf8(tip);
-  record->pending = g_idle_add(&MakeStatusIcon, record.get());
+  record->menu = MenuEntries(menu);
+  record->pending = g_idle_add(&StartIcon, record.get());
   added = true;
 }
 
 void CTrayIcon::Remove() {
   if (!added) return;
-  if (record->pending) g_source_remove(record->pending);
-  record->pending = 0;
-  g_clear_object(&record->picture);
-  if (record->icon) {
-    g_signal_handlers_disconnect_by_data(record->icon, record.get());
-    gtk_status_icon_set_visible(record->icon, FALSE);
-    g_object_unref(record->icon);
-    record->icon = nullptr;
+  TrayState& s = *record;
+  for (guint* source : {&s.pending, &s.fallBack, &s.shownCheck}) {
+    if (*source) g_source_remove(*source);
+    *source = 0;
   }
+  if (s.busCancel) {
+    g_cancellable_cancel(s.busCancel);
+    g_clear_object(&s.busCancel);
+  }
+  if (s.watch) g_bus_unwatch_name(s.watch);
+  s.watch = 0;
+  s.item.reset();
+  g_clear_object(&s.bus);
+  DropStatusIcon(s);
+  g_clear_object(&s.picture);
   added = false;
 }
 
-// Only an icon that a tray has taken in is seen; without a tray it stays unmapped.
-bool CTrayIcon::IsShown() const { return added && record->icon && gtk_status_icon_is_embedded(record->icon); }
+// Only an icon that a tray has taken in is seen: a StatusNotifierItem that the watcher took while
+// a host is registered, or a GtkStatusIcon docked in an XEmbed tray (without one it stays
+// unmapped).
+bool CTrayIcon::IsShown() const { return added && Shown(*record); }
 
 G_GNUC_END_IGNORE_DEPRECATIONS

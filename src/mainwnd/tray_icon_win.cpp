@@ -18,7 +18,7 @@ CTrayIcon::CTrayIcon() : record(std::make_unique<Record>()) {}
 CTrayIcon::~CTrayIcon() { Remove(); }
 
 // The full record, balloon icon handle included; the tip is cut only by the record's own size.
-void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip) {
+void CTrayIcon::Add(ui::CWnd& window, IconHandle icon, const std::wstring& tip, unsigned) {
   NOTIFYICONDATAW& d = record->data;
   d = NOTIFYICONDATAW{};
   d.cbSize = sizeof(NOTIFYICONDATAW);

@@ -1,6 +1,7 @@
 // Shortcuts on Linux: desktop entries (Desktop Entry Specification 1.4) named like the .lnk files,
-// with the target and its arguments in Exec. Desktops show PNG icons, so an .ico icon is given as
-// a PNG converted beside it.
+// with the target and its arguments in Exec. Icons are named from the icon theme, where an .ico
+// icon is put in each of its sizes; the target's own icon is the program's (app_icons). Every
+// entry names the windows' class, so that docks group the program's windows with it.
 #include "platform/shortcuts.h"
 
 #include <fcntl.h>
@@ -10,9 +11,13 @@
 #include <cstdio>
 #include <string>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib.h>
 
+#include <vector>
+
+#include "platform/desktop_names_linux.h"
 #include "platform/files.h"
+#include "platform/icon_theme_linux.h"
 #include "platform/text.h"
 
 namespace shortcuts {
@@ -46,31 +51,24 @@ std::string ExecArgument(const std::string& argument) {
   return quote ? out + "\"" : out;
 }
 
-long ModifiedAt(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : -1;
-}
-
-// The PNG beside an .ico file, made again when the icon is newer; the .ico itself when no PNG
-// can be had, any other icon as it is.
+// The icon theme's name for an .ico file, which is put into the theme under that name; any other
+// icon, or an .ico that cannot be read, is named by its path as it is.
 std::string DesktopIcon(const std::string& icon) {
-  const std::string ending = ".ico";
-  if (icon.size() <= ending.size() ||
-      g_ascii_strcasecmp(icon.c_str() + icon.size() - ending.size(), ending.c_str()) != 0) {
-    return icon;
-  }
-  std::string png = icon.substr(0, icon.size() - ending.size()) + ".png";
-  long iconTime = ModifiedAt(icon);
-  if (iconTime < 0) return ModifiedAt(png) >= 0 ? png : icon;
-  if (ModifiedAt(png) >= iconTime) return png;
-  GdkPixbuf* picture = gdk_pixbuf_new_from_file(icon.c_str(), nullptr);
-  if (!picture) return icon;
-  std::string temp = png + ".new-" + std::to_string(getpid());
-  bool ok = gdk_pixbuf_save(picture, temp.c_str(), "png", nullptr, nullptr) &&
-            std::rename(temp.c_str(), png.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  g_object_unref(picture);
-  return ok ? png : icon;
+  if (icon.empty()) return desktop_names::kIconName;
+  if (!g_str_has_suffix(icon.c_str(), ".ico") && !g_str_has_suffix(icon.c_str(), ".ICO")) return icon;
+  gchar* base = g_path_get_basename(icon.c_str());
+  std::string stem = base;
+  g_free(base);
+  stem.resize(stem.size() - 4);
+  gchar* lower = g_ascii_strdown(stem.c_str(), -1);
+  const std::string name = std::string(desktop_names::kIconName) + "-" + lower;
+  g_free(lower);
+  gchar* data = nullptr;
+  gsize size = 0;
+  if (!g_file_get_contents(icon.c_str(), &data, &size, nullptr)) return icon;
+  const std::vector<unsigned char> bytes(data, data + size);
+  g_free(data);
+  return icon_theme::Install(name, bytes) ? name : icon;
 }
 
 // Writes beside the file and renames, so a desktop watching the folder never reads half of it.
@@ -108,10 +106,11 @@ bool Save(const std::wstring& path, const Shortcut& shortcut) {
   std::string entry = "[Desktop Entry]\nVersion=1.4\nType=Application\n";
   entry += "Name=" + EscapeValue(name) + "\n";
   entry += "Exec=" + EscapeValue(exec) + "\n";
-  if (!shortcut.iconPath.empty()) {
-    entry += "Icon=" + EscapeValue(DesktopIcon(text::ToUtf8(files::NativePath(shortcut.iconPath)))) + "\n";
-  }
+  const std::string icon = shortcut.iconPath.empty() ? "" : text::ToUtf8(files::NativePath(shortcut.iconPath));
+  entry += "Icon=" + EscapeValue(DesktopIcon(icon)) + "\n";
   entry += "Terminal=false\n";
+  entry += "Categories=Game;\n";
+  entry += std::string("StartupWMClass=") + desktop_names::kWindowClass + "\n";
   return WriteWhole(file, entry);
 }
 

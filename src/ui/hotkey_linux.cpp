@@ -1,5 +1,8 @@
 // System-wide hotkeys on Linux: passive key grabs on the X root window, one for each state of
 // the lock keys (Caps Lock, Num Lock, Scroll Lock), so that they fire whatever lights are on.
+// Where the desktop portal offers global shortcuts, the hotkeys are bound there too, and a hotkey
+// the portal bound leaves its X grab: the portal's key reaches the window from any program, in a
+// Wayland session as well.
 #include "ui/hotkey.h"
 
 #include <X11/Xlib.h>
@@ -7,8 +10,14 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
+
+#include "ui/hotkey_portal_linux.h"
+#include "ui/session_bus_linux.h"
 
 namespace ui {
 
@@ -21,6 +30,7 @@ struct Hotkey {
   KeyCode keycode;
   unsigned state;                  // X modifier state without the lock keys
   std::vector<unsigned> grabbed;   // the states grabbed, lock variants included
+  bool portal = false;             // the desktop portal bound it
 };
 
 std::vector<Hotkey>& Hotkeys() {
@@ -84,6 +94,12 @@ void Ungrab(const Hotkey& h) {
   gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
 }
 
+void Deliver(const Hotkey& h) {
+  if (CWnd* wnd = CWnd::FromHandle(h.window))
+    wnd->Post(kWmHotKey, static_cast<std::uintptr_t>(h.id),
+              MakeLParam(static_cast<int>(h.modifiers), static_cast<int>(h.virtualKey)));
+}
+
 // A grabbed key pressed anywhere: the hotkey's message, queued for its window.
 GdkFilterReturn OnRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
   auto* e = static_cast<XEvent*>(native);
@@ -91,13 +107,14 @@ GdkFilterReturn OnRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
   const unsigned state = e->xkey.state & (ShiftMask | ControlMask | Mod1Mask);
   for (const Hotkey& h : Hotkeys()) {
     if (h.keycode != e->xkey.keycode || h.state != state) continue;
-    if (CWnd* wnd = CWnd::FromHandle(h.window))
-      wnd->Post(kWmHotKey, static_cast<std::uintptr_t>(h.id),
-                MakeLParam(static_cast<int>(h.modifiers), static_cast<int>(h.virtualKey)));
+    if (h.grabbed.empty()) continue;  // the portal's now
+    Deliver(h);
     return GDK_FILTER_REMOVE;
   }
   return GDK_FILTER_CONTINUE;
 }
+
+void BindAtPortal();
 
 // A window's hotkeys go with it.
 void OnWindowDestroyed(GtkWidget* window, gpointer) {
@@ -110,6 +127,78 @@ void OnWindowDestroyed(GtkWidget* window, gpointer) {
       ++it;
     }
   }
+  BindAtPortal();
+}
+
+// Each grab on its own, so that a refusal (another program holds the combination, with some
+// lock state) is known; then none of this hotkey's grabs stays.
+bool Grab(Hotkey& h) {
+  Display* x = XDisplay();
+  if (!x || !h.keycode) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  for (unsigned lock : LockVariants(x)) {
+    gdk_x11_display_error_trap_push(display);
+    XGrabKey(x, h.keycode, h.state | lock, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync);
+    if (gdk_x11_display_error_trap_pop(display) != 0) {
+      Ungrab(h);
+      h.grabbed.clear();
+      return false;
+    }
+    h.grabbed.push_back(lock);
+  }
+  return true;
+}
+
+std::string PortalId(int id) { return "hotkey-" + std::to_string(id); }
+
+// The key as the shortcuts specification writes a trigger: modifiers, then the key's X name.
+std::string Trigger(const Hotkey& h) {
+  std::string trigger;
+  if (h.modifiers & 2) trigger += "CTRL+";
+  if (h.modifiers & 1) trigger += "ALT+";
+  if (h.modifiers & 4) trigger += "SHIFT+";
+  const char* name = XKeysymToString(KeySymOf(h.virtualKey));
+  return trigger + (name ? name : "");
+}
+
+// The portal's bindings replace the X grabs of the hotkeys it bound; a hotkey it no longer binds
+// is grabbed again.
+void OnPortalBound(const std::set<std::string>& ids) {
+  for (Hotkey& h : Hotkeys()) {
+    const bool bound = ids.count(PortalId(h.id)) > 0;
+    if (bound && !h.grabbed.empty()) {
+      Ungrab(h);
+      h.grabbed.clear();
+    } else if (!bound && h.portal && h.grabbed.empty()) {
+      Grab(h);
+    }
+    h.portal = bound;
+  }
+}
+
+void OnPortalActivated(const std::string& id) {
+  for (const Hotkey& h : Hotkeys())
+    if (PortalId(h.id) == id && h.portal) return Deliver(h);
+}
+
+// The portal is asked for all hotkeys at once, after the changes of this turn of the main loop.
+void BindAtPortal() {
+  std::vector<portal::Shortcut> shortcuts;
+  for (const Hotkey& h : Hotkeys()) {
+    portal::Shortcut s;
+    s.id = PortalId(h.id);
+    s.trigger = Trigger(h);
+    const char* title = GTK_IS_WINDOW(h.window) ? gtk_window_get_title(GTK_WINDOW(h.window)) : nullptr;
+    s.description = (title && *title ? std::string(title) + " " : std::string()) + s.trigger;
+    GdkWindow* native = gtk_widget_get_window(h.window);
+    if (native && GDK_IS_X11_WINDOW(native)) {
+      char parent[32];
+      g_snprintf(parent, sizeof parent, "x11:%lx", static_cast<unsigned long>(GDK_WINDOW_XID(native)));
+      s.parentWindow = parent;
+    }
+    shortcuts.push_back(s);
+  }
+  portal::Bind(std::move(shortcuts), {&OnPortalActivated, &OnPortalBound});
 }
 
 }  // namespace
@@ -117,36 +206,21 @@ void OnWindowDestroyed(GtkWidget* window, gpointer) {
 bool RegisterHotKey(CWnd& wnd, int id, unsigned modifiers, unsigned virtualKey) {
   Display* x = XDisplay();
   auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
-  if (!x || !window) return false;
+  if (!window || (!x && !SessionBusExists())) return false;
   for (const Hotkey& h : Hotkeys())
     if (h.window == window && h.id == id) return false;  // the id is taken, as on Windows
   const KeySym sym = KeySymOf(virtualKey);
-  const KeyCode keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
-  if (!keycode) return false;
+  if (sym == NoSymbol) return false;
+  const KeyCode keycode = x ? XKeysymToKeycode(x, sym) : 0;
+  if (x && !keycode) return false;
   Hotkey h{window, id, modifiers, virtualKey, keycode, XState(modifiers), {}};
   for (const Hotkey& other : Hotkeys())
-    if (other.keycode == keycode && other.state == h.state) return false;  // held by this program
-
-  // Each grab on its own, so that a refusal (another program holds the combination, with some
-  // lock state) is known; then none of this hotkey's grabs stays.
-  GdkDisplay* display = gdk_display_get_default();
-  bool refused = false;
-  for (unsigned lock : LockVariants(x)) {
-    gdk_x11_display_error_trap_push(display);
-    XGrabKey(x, keycode, h.state | lock, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync);
-    if (gdk_x11_display_error_trap_pop(display) != 0) {
-      refused = true;
-      break;
-    }
-    h.grabbed.push_back(lock);
-  }
-  if (refused) {
-    Ungrab(h);
-    return false;
-  }
+    if (other.virtualKey == virtualKey && other.modifiers == modifiers) return false;  // held by this program
+  // Without an X display only the portal can bind it; its answer comes later.
+  if (x && !Grab(h)) return false;
 
   static bool filtering = false;
-  if (!filtering) {
+  if (x && !filtering) {
     gdk_window_add_filter(gdk_get_default_root_window(), &OnRootEvent, nullptr);
     filtering = true;
   }
@@ -155,6 +229,7 @@ bool RegisterHotKey(CWnd& wnd, int id, unsigned modifiers, unsigned virtualKey) 
     g_signal_connect(window, "destroy", G_CALLBACK(&OnWindowDestroyed), nullptr);
   }
   Hotkeys().push_back(h);
+  BindAtPortal();
   return true;
 }
 
@@ -164,17 +239,21 @@ bool UnregisterHotKey(CWnd& wnd, int id) {
     if (it->window != wnd.GetSafeHwnd() || it->id != id) continue;
     Ungrab(*it);
     all.erase(it);
+    BindAtPortal();
     return true;
   }
   return false;
 }
 
-// A Wayland session tells its clients by these; under Xwayland the X server is one of them.
+// A Wayland session tells its clients by these; under Xwayland the X server is one of them. The
+// portal's keys reach the window in any session, once it bound every hotkey.
 bool HotKeysReachEveryProgram() {
   const char* session = g_getenv("XDG_SESSION_TYPE");
   const char* compositor = g_getenv("WAYLAND_DISPLAY");
   const bool wayland = g_strcmp0(session, "wayland") == 0 || (compositor && *compositor);
-  return XDisplay() && !wayland;
+  if (XDisplay() && !wayland) return true;
+  const auto& all = Hotkeys();
+  return !all.empty() && std::all_of(all.begin(), all.end(), [](const Hotkey& h) { return h.portal; });
 }
 
 }  // namespace ui

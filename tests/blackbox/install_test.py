@@ -178,6 +178,37 @@ def read_link(path):
     return program, arguments, section.get("Icon", "")
 
 
+def entry_fields(path):
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path, encoding="utf-8")
+    return dict(entry["Desktop Entry"])
+
+
+ICON_THEME = APPDATA / "icons" / "hicolor"
+
+
+def icon_sides(path):
+    """The sides of the pictures in an icon file, as its directory gives them."""
+    data = pathlib.Path(path).read_bytes()
+    return {data[6 + i * 16] or 256 for i in range(int.from_bytes(data[4:6], "little"))}
+
+
+ICON_SIDES = icon_sides(REPO / "res" / "icons" / "vorlund.ico")
+
+
+def theme_icons(name):
+    """The sizes at which the theme under the data home has icon `name`: square PNGs of their
+    folder's size."""
+    sides = set()
+    for png in ICON_THEME.glob(f"*/apps/{name}.png") if name else []:
+        head = png.read_bytes()[:24]
+        side = int.from_bytes(head[16:20], "big")
+        if head[:8] == b"\x89PNG\r\n\x1a\n" and head[20:24] == head[16:20] and png.parts[-3] == f"{side}x{side}":
+            sides.add(side)
+    return sides
+
+
 def valid_entry(path):
     done = subprocess.run(["desktop-file-validate", str(path)], capture_output=True, timeout=30)
     return done.returncode == 0 and not done.stdout.strip(), done.stdout.decode(errors="replace")
@@ -245,7 +276,7 @@ def set_setting(section, key, value):
 
 def fresh():
     """Nothing installed: no data, shortcuts, menu folders, uninstall entry, profile or trash."""
-    for path in [APPDATA / "telvo_0", APPDATA / "cache", MENU_OUTER, TRASH.parent]:
+    for path in [APPDATA / "telvo_0", APPDATA / "cache", MENU_OUTER, TRASH.parent, APPDATA / "icons"]:
         shutil.rmtree(path, ignore_errors=True)
     DESKTOP_LINK.unlink(missing_ok=True)
     if WINDOWS:
@@ -272,9 +303,10 @@ def check_installed(what, entry_expected):
           md5(INSTALL) == md5(OLDER) and (WINDOWS or os.access(INSTALL, os.X_OK)) and version == "1.0.0.1",
           f"{md5(INSTALL)} vs {md5(OLDER)}, version {version}")
     links = {path.name: read_link(path) for path in LINKS}
-    icon = shown(RES / "uninstall.ico") if WINDOWS else str(RES / "uninstall.png")
+    icon = shown(RES / "uninstall.ico") if WINDOWS else "vorlund-uninstall"
+    own = "" if WINDOWS else "vorlund"  # Windows: the target's own icon
     target = shown(INSTALL)
-    expected = {DESKTOP_LINK.name: (target, "1", ""), PROGRAM_LINK.name: (target, "1", ""),
+    expected = {DESKTOP_LINK.name: (target, "1", own), PROGRAM_LINK.name: (target, "1", own),
                 UNINSTALL_LINK.name: (target, "-u", icon)}
     check(f"{what}: three shortcuts to the install path with their arguments and icon", links == expected,
           f"{links}\n     expected {expected}")
@@ -285,9 +317,13 @@ def check_installed(what, entry_expected):
     if not WINDOWS:
         validity = [valid_entry(path) for path in LINKS]
         check(f"{what}: the desktop entries are valid", all(ok for ok, _ in validity), validity)
-        png = (RES / "uninstall.png").read_bytes()[:24] if (RES / "uninstall.png").exists() else b""
-        check(f"{what}: the uninstall icon is a 16 x 16 PNG a desktop shows",
-              png[:8] == b"\x89PNG\r\n\x1a\n" and png[16:24] == (16).to_bytes(4, "big") * 2)
+        check(f"{what}: the program's icon in the theme in every size of its icon file (at least 16, 32, 48, 256)",
+              theme_icons("vorlund") == ICON_SIDES and {16, 32, 48, 256} <= ICON_SIDES,
+              f"{theme_icons('vorlund')} vs {ICON_SIDES}")
+        names = {path.name: entry_fields(path) for path in LINKS}
+        check(f"{what}: every entry's icon is in the theme, the entries are games and name the windows' class",
+              all(theme_icons(f.get("Icon", "")) and f.get("Categories") == "Game;" and f.get("StartupWMClass") == "Vorlund"
+                  for f in names.values()), names)
     entry = reg_values(ENTRY)
     if entry_expected:
         check(f"{what}: the uninstall entry with its four values", entry == expected_values(), entry)
@@ -408,6 +444,13 @@ def question_box(timeout=60):
     return None
 
 
+def xprop_class(wid):
+    """The class part of a window's WM_CLASS."""
+    out = subprocess.run(["xprop", "-id", str(wid), "WM_CLASS"], capture_output=True, text=True, timeout=30).stdout
+    names = re.findall(r'"([^"]*)"', out)
+    return names[1] if len(names) == 2 else None
+
+
 def answer(wid, key):
     xdo("windowfocus", "--sync", wid)
     time.sleep(0.3)
@@ -433,11 +476,16 @@ def uninstall_cancelled():
     installed_launcher()
     confirm = shell_start(INSTALL, "-u")
     wid = question_box()
+    wm_class = xprop_class(wid) if wid and not WINDOWS else None
     if wid:
         answer(wid, "Escape")
     code = confirm.wait(timeout=60)
     time.sleep(1)
     check("uninstall question appears and Escape ends the confirm stage with 0", wid and code == 0)
+    if not WINDOWS:
+        wanted = entry_fields(PROGRAM_LINK).get("StartupWMClass")
+        check("the installed program's windows have the class its desktop entries name", wm_class == wanted,
+              (wm_class, wanted))
     check("Cancel changes nothing and starts nothing",
           all(p.exists() for p in LINKS + [INSTALL, RES, MENU_INNER]) and not CACHE_COPY.exists() and trashed() == [],
           trashed())
@@ -464,6 +512,9 @@ def uninstall_confirmed():
           all(p.name in names for p in LINKS) and "res" in names and INSTALL.name not in names
           and not any(p.exists() for p in LINKS), names)
     check("the program is deleted and its interrupted copy too", not INSTALL.exists() and not leftover.exists())
+    if not WINDOWS:
+        left = sorted(str(p.relative_to(ICON_THEME)) for p in ICON_THEME.glob("*/apps/vorlund*"))
+        check("the icons in the theme go with the shortcuts", not left, left)
     check("the Vorlund menu folder goes, the Halvex folder with another product stays",
           not MENU_INNER.exists() and (MENU_OUTER / "Other" / "keep.txt").exists())
     check("the data folder, the uninstall entry and the profile stay",

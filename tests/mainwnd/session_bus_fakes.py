@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Peers of the launcher on a private session bus, for its tests: a StatusNotifierWatcher with a
+host, and a desktop portal with the GlobalShortcuts interface.
+usage: session_bus_fakes.py watcher
+       session_bus_fakes.py portal as-asked|other-boss|refuse
+Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
+'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
+'impostor ID' emits the same signal from another connection of the bus."""
+import json
+import os
+import sys
+
+from gi.repository import Gio, GLib
+
+WATCHER_XML = """<node><interface name='org.kde.StatusNotifierWatcher'>
+<method name='RegisterStatusNotifierItem'><arg type='s' direction='in'/></method>
+<method name='RegisterStatusNotifierHost'><arg type='s' direction='in'/></method>
+<property name='RegisteredStatusNotifierItems' type='as' access='read'/>
+<property name='IsStatusNotifierHostRegistered' type='b' access='read'/>
+<property name='ProtocolVersion' type='i' access='read'/>
+<signal name='StatusNotifierItemRegistered'><arg type='s'/></signal>
+<signal name='StatusNotifierHostRegistered'/>
+</interface></node>"""
+
+PORTAL_XML = """<node><interface name='org.freedesktop.portal.GlobalShortcuts'>
+<method name='CreateSession'><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<method name='BindShortcuts'><arg type='o' direction='in'/><arg type='a(sa{sv})' direction='in'/>
+<arg type='s' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<property name='version' type='u' access='read'/>
+<signal name='Activated'><arg type='o'/><arg type='s'/><arg type='t'/><arg type='a{sv}'/></signal>
+</interface></node>"""
+
+SESSION_XML = """<node><interface name='org.freedesktop.portal.Session'>
+<method name='Close'/></interface></node>"""
+
+
+def say(*words):
+    print(*words, flush=True)
+
+
+def own(bus, name, acquired):
+    Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, lambda *a: acquired(), None)
+
+
+def watcher(bus):
+    items = []
+
+    def call(conn, sender, path, iface, method, params, invocation):
+        if method == "RegisterStatusNotifierItem":
+            items.append(params.unpack()[0])
+            say("item", params.unpack()[0], sender)
+            conn.emit_signal(None, path, iface, "StatusNotifierItemRegistered", GLib.Variant("(s)", (items[-1],)))
+        invocation.return_value(None)
+
+    def prop(conn, sender, path, iface, name):
+        return {"RegisteredStatusNotifierItems": GLib.Variant("as", items),
+                "IsStatusNotifierHostRegistered": GLib.Variant("b", True),
+                "ProtocolVersion": GLib.Variant("i", 0)}[name]
+
+    info = Gio.DBusNodeInfo.new_for_xml(WATCHER_XML).interfaces[0]
+    bus.register_object("/StatusNotifierWatcher", info, call, prop, None)
+    own(bus, "org.kde.StatusNotifierWatcher", lambda: say("ready"))
+
+
+def portal(bus, mode):
+    state = {"session": None}
+    session_info = Gio.DBusNodeInfo.new_for_xml(SESSION_XML).interfaces[0]
+
+    def sender_path(sender, token):
+        return f"/org/freedesktop/portal/desktop/request/{sender[1:].replace('.', '_')}/{token}"
+
+    def respond(path, code, results):
+        # After the call's reply, as the portal does.
+        GLib.idle_add(lambda: bus.emit_signal(None, path, "org.freedesktop.portal.Request", "Response",
+                                              GLib.Variant("(ua{sv})", (code, results))) and False)
+
+    def call(conn, sender, path, iface, method, params, invocation):
+        args = params.unpack()
+        if method == "CreateSession":
+            options = args[0]
+            request = sender_path(sender, options["handle_token"])
+            session = f"/org/freedesktop/portal/desktop/session/{sender[1:].replace('.', '_')}/" \
+                      f"{options['session_handle_token']}"
+            bus.register_object(session, session_info, lambda *a: (say("closed", session), a[-1].return_value(None)),
+                                None, None)
+            state["session"] = session
+            say("session", session)
+            invocation.return_value(GLib.Variant("(o)", (request,)))
+            respond(request, 0, {"session_handle": GLib.Variant("s", session)})
+        elif method == "BindShortcuts":
+            session, shortcuts, parent, options = args
+            request = sender_path(sender, options["handle_token"])
+            say("bind", json.dumps({"session": session, "parent": parent, "shortcuts": shortcuts}, ensure_ascii=False))
+            invocation.return_value(GLib.Variant("(o)", (request,)))
+            if mode == "refuse":
+                respond(request, 1, {})
+                return
+            bound = []
+            for i, (sid, props) in enumerate(shortcuts):
+                trigger = props.get("preferred_trigger", "")
+                if mode == "other-boss":
+                    if sid == "hotkey-1":  # the refresh key: the player left it out
+                        continue
+                    if sid == "hotkey-2":
+                        trigger = "Ctrl+Alt+B"
+                bound.append((sid, {"description": GLib.Variant("s", props.get("description", "")),
+                                    "trigger_description": GLib.Variant("s", trigger)}))
+            respond(request, 0, {"shortcuts": GLib.Variant("a(sa{sv})", bound)})
+        else:
+            invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)
+
+    def prop(conn, sender, path, iface, name):
+        return GLib.Variant("u", 1)
+
+    info = Gio.DBusNodeInfo.new_for_xml(PORTAL_XML).interfaces[0]
+    bus.register_object("/org/freedesktop/portal/desktop", info, call, prop, None)
+    impostor = Gio.DBusConnection.new_for_address_sync(
+        os.environ["DBUS_SESSION_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def command(line):
+        verb, _, sid = line.strip().partition(" ")
+        conn = bus if verb == "activate" else impostor
+        conn.emit_signal(None, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.GlobalShortcuts",
+                         "Activated", GLib.Variant("(osta{sv})", (state["session"] or "/", sid, 0, {})))
+        conn.flush_sync(None)
+        say("sent", verb, sid)
+
+    def on_input(channel, condition):
+        line = channel.readline()
+        if not line:
+            loop.quit()
+            return False
+        command(line)
+        return True
+
+    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP,
+                      on_input)
+    own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
+
+
+loop = GLib.MainLoop()
+connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+if sys.argv[1] == "watcher":
+    watcher(connection)
+else:
+    portal(connection, sys.argv[2])
+loop.run()

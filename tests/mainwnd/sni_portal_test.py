@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Black-box test of the Linux edition's tray icon as a StatusNotifierItem and its hotkeys from
+the GlobalShortcuts portal, on a session bus and a display of its own.
+usage: sni_portal_test.py SCREENS_DIR GAME_URL PROGRAM [ARGUMENTS...]
+PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves a page
+there. The peers on the bus are session_bus_fakes.py: a watcher with a host, a portal that binds
+as asked, binds other keys or refuses.
+Cases: in a Wayland session without a tray the boss key hides the window only once the portal
+bound the hotkeys, and minimises it otherwise. With a watcher the launcher registers one item, whose Activate shows the hidden window and
+whose menu (read over D-Bus) has the three texts, its exit entry asking the exit question; no
+XEmbed icon then. With the portal: one session, the three shortcuts bound with the configured
+triggers; Activated for the boss key hides and shows the window, for F5 reloads only while the
+window is active; the same signal from another connection does nothing; the X grab of a bound key
+is gone. Without a watcher the XEmbed icon docks in trayer; with no tray at all a debug line says
+so. A portal that refuses or binds other keys is logged, and a refusal leaves the X grabs.
+Prints one line per check, ends with 'N passed, M failed'."""
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+HERE = pathlib.Path(__file__).resolve()
+if os.environ.get("VORLUND_PRIVATE_BUS") != "1":
+    # A session bus of the test's own, which no desktop's watcher or portal is on.
+    os.environ["VORLUND_PRIVATE_BUS"] = "1"
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, str(HERE), *sys.argv[1:]])
+
+sys.path.insert(0, str(HERE.parents[1]))
+sys.path.insert(0, str(HERE.parents[1] / "blackbox"))
+from checks import check, finish, wait_until  # noqa: E402
+from xsession import answer, end_process, geometry, private_display, question_box, viewable, xdo  # noqa: E402
+from page_server import serve  # noqa: E402
+
+TITLE = "Vorlund登录器"
+MENU_TEXTS = ["隐藏/显示(F10)", "清理缓存", "退出"]
+SCREENS = pathlib.Path(sys.argv[1])
+GAME_URL = urllib.parse.urlsplit(sys.argv[2])
+PROGRAM = sys.argv[3:]
+SCREENS.mkdir(parents=True, exist_ok=True)
+helpers, homes = [], []
+page_requests = []
+
+
+def game_page(request):
+    page_requests.append(request.path)
+    return b"<!doctype html><html><body style='margin:0;background:#289646'>game</body></html>", []
+
+
+class Fake:
+    """A peer from session_bus_fakes.py; its lines gather in self.lines."""
+
+    def __init__(self, *args):
+        self.proc = subprocess.Popen(["/usr/bin/python3", str(HERE.parent / "session_bus_fakes.py"), *args],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        helpers.append(self.proc)
+        self.lines = []
+        threading.Thread(target=lambda: self.lines.extend(l.strip() for l in self.proc.stdout), daemon=True).start()
+        wait_until(lambda: "ready" in self.lines, 10)
+
+    def said(self, word):
+        return [l.split(" ", 1)[1] for l in self.lines if l.startswith(word + " ")]
+
+    def send(self, line):
+        count = len(self.said("sent"))
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        wait_until(lambda: len(self.said("sent")) > count, 5)
+        time.sleep(0.8)
+
+    def stop(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+class Launcher:
+    runs = 0
+
+    def __init__(self, setting_lines, **extra_env):
+        Launcher.runs += 1
+        self.out = SCREENS / f"sni-portal-run-{Launcher.runs}.txt"
+        self.file = open(self.out, "w")
+        self.home = tempfile.mkdtemp(prefix="vorlund-sni-", dir="/var/tmp")
+        homes.append(self.home)
+        settings = pathlib.Path(self.home) / "data" / "telvo_0" / "telvo_0" / "res" / "systemset.ini"
+        settings.parent.mkdir(parents=True, exist_ok=True)
+        settings.write_text("[Setting]\r\n" + "".join(l + "\r\n" for l in setting_lines))
+        env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data", XDG_CONFIG_HOME=f"{self.home}/config",
+                   XDG_CONFIG_DIRS=f"{self.home}/etc", XDG_CACHE_HOME=f"{self.home}/cache", **extra_env)
+        self.proc = subprocess.Popen(PROGRAM, stdout=self.file, stderr=subprocess.STDOUT, env=env)
+        self.wid = None
+        width = int(xdo("getdisplaygeometry").split()[0])
+        end = time.monotonic() + 60
+        while time.monotonic() < end and self.proc.poll() is None and self.wid is None:
+            # The main window, maximised; the login window before it has the same title.
+            for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+                try:
+                    if geometry(wid)[2] >= width - 1:
+                        self.wid = wid
+                except (KeyError, ValueError):
+                    continue
+            time.sleep(0.1)
+        time.sleep(1.5)  # the start's last steps: tray icon, hotkeys, the portal's answers
+
+    def log(self):
+        return self.out.read_text(errors="replace")
+
+    def shown(self):
+        return viewable(self.wid)
+
+    def finish(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        code = end_process(self.proc, 20)
+        self.file.close()
+        return code
+
+
+def gdbus(name, path, method, *args):
+    result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path", path, "--method", method,
+                             *args], capture_output=True, text=True, timeout=20)
+    return result.stdout + result.stderr
+
+
+def tray_icons():
+    panels = xdo("search", "--classname", "^panel$").split()
+    if not panels:
+        return []
+    out = subprocess.run(["xwininfo", "-children", "-id", panels[0]], capture_output=True, text=True).stdout
+    return [l.split()[0] for l in out.splitlines() if l.strip().startswith("0x") and viewable(l.split()[0])]
+
+
+def activate(wid):
+    xdo("windowactivate", "--sync", wid)
+    time.sleep(0.3)
+
+
+def other_window():
+    proc = subprocess.Popen(["xmessage", "-name", "other", "other program"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    helpers.append(proc)
+    ids = []
+    wait_until(lambda: ids.extend(xdo("search", "--onlyvisible", "--classname", "^other$").split()) or ids, 10)
+    return ids[0] if ids else None
+
+
+def item_with_menu(watcher):
+    """The one item the launcher registered, checked, and its menu's entries: [(id, label)]."""
+    wait_until(lambda: watcher.said("item"), 10)
+    items = watcher.said("item")
+    check(len(items) == 1, "the launcher registers one StatusNotifierItem with the watcher", items)
+    if not items:
+        return None, []
+    name = items[0].split()[0]
+    tip = gdbus(name, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem",
+                "ToolTip")
+    check(f"'{TITLE}'" in tip, "the item's tooltip is string 107", tip)
+    menu_path = re.search(r"objectpath '([^']+)'", gdbus(name, "/StatusNotifierItem",
+                                                         "org.freedesktop.DBus.Properties.Get",
+                                                         "org.kde.StatusNotifierItem", "Menu"))
+    layout = gdbus(name, menu_path.group(1) if menu_path else "/", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1",
+                   "[]")
+    entries = [(int(i), label) for i, label in re.findall(r"\((\d+), \{[^}]*'label': <'([^']*)'>", layout)]
+    check([label for _, label in entries] == MENU_TEXTS, "the item's menu, read over D-Bus, has menu 151's texts",
+          layout[:400])
+    return (name, menu_path.group(1) if menu_path else "/"), entries
+
+
+def sni_and_portal():
+    """A desktop with a StatusNotifier host and the portal, on X11 with an XEmbed tray beside."""
+    watcher, portal = Fake("watcher"), Fake("portal", "as-asked")
+    icons_before = tray_icons()
+    app = Launcher(["screentoggle=Ctrl+Shift+B", "fullscreen=Alt+F11"])
+    try:
+        check(app.wid is not None, "the main window appears", app.log()[-300:])
+        if app.wid is None:
+            return
+        item, entries = item_with_menu(watcher)
+        time.sleep(1)
+        check(tray_icons() == icons_before, "no XEmbed icon beside the item", tray_icons())
+
+        wait_until(lambda: portal.said("bind"), 10)
+        sessions, binds = portal.said("session"), [json.loads(b) for b in portal.said("bind")]
+        check(len(sessions) == 1 and len(binds) == 1, "one portal session, its shortcuts bound once", portal.lines)
+        if binds:
+            triggers = {sid: props.get("preferred_trigger") for sid, props in binds[0]["shortcuts"]}
+            check(triggers == {"hotkey-2": "CTRL+SHIFT+b", "hotkey-3": "ALT+F11", "hotkey-1": "F5"},
+                  "three shortcuts with the configured keys as preferred triggers", triggers)
+            check(binds[0]["session"] == sessions[0] and binds[0]["parent"].startswith("x11:"),
+                  "bound in the session made, for the main window", binds[0])
+
+        # The boss key from the portal: hides (a host shows the item) and shows; Activate shows.
+        activate(app.wid)
+        portal.send("activate hotkey-2")
+        check(wait_until(lambda: not app.shown(), 5), "Activated for the boss key hides the window")
+        if item:
+            gdbus(item[0], "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", "0", "0")
+        check(wait_until(app.shown, 5), "the item's Activate shows the hidden window")
+        other = other_window()
+        if other:
+            activate(other)
+        portal.send("activate hotkey-2")
+        check(wait_until(lambda: not app.shown(), 5), "the boss key hides it while another program is active")
+        portal.send("activate hotkey-2")
+        check(wait_until(app.shown, 5), "... and brings it back")
+        portal.send("impostor hotkey-2")
+        check(app.shown(), "the same signal from another connection of the bus does nothing")
+        activate(app.wid)
+        xdo("key", "ctrl+shift+b")
+        time.sleep(0.8)
+        check(app.shown(), "the key the portal bound has no X grab left (it would act twice)")
+
+        # F5 reloads only while the main window is active.
+        for active, reloads in ((app.wid, True), (other, False)):
+            if not active:
+                continue
+            activate(active)
+            before = len(page_requests)
+            portal.send("activate hotkey-1")
+            time.sleep(1.5)
+            check((len(page_requests) > before) == reloads,
+                  "Activated for F5 " + ("reloads the page while the window is active" if reloads else
+                                         "does nothing while another program is active"), page_requests[before:])
+
+        exit_entry = next((i for i, label in entries if label == "退出"), None)
+        if item and exit_entry is not None:
+            gdbus(item[0], item[1], "com.canonical.dbusmenu.Event", str(exit_entry), "clicked", "<int32 0>", "0")
+            box = question_box()
+            check(box is not None, "the menu's 退出 asks the exit question")
+            if box:
+                answer(box, False)
+                time.sleep(1)
+                check(app.proc.poll() is None, "Cancel keeps the launcher")
+    finally:
+        app.finish()
+        watcher.stop()
+        portal.stop()
+
+
+def no_tray():
+    """No watcher and no XEmbed tray: nothing shows the icon, and a debug line says so."""
+    app = Launcher(["screentoggle=F10"])
+    try:
+        check(app.wid is not None, "the main window appears (no tray)")
+        check(wait_until(lambda: "tray: no tray shows the icon" in app.log(), 8),
+              "with no tray at all a debug line says that no tray shows the icon", app.log()[-300:])
+    finally:
+        app.finish()
+
+
+def wayland_boss_key():
+    """A Wayland session (the launcher on Xwayland) with no tray: the boss key hides the window
+    only once the portal bound every hotkey; after a refusal its X grab minimises it instead and a
+    debug line says why."""
+    wayland = {"XDG_SESSION_TYPE": "wayland", "GDK_BACKEND": "x11"}
+    for mode, hides in (("as-asked", True), ("refuse", False)):
+        portal = Fake("portal", mode)
+        app = Launcher(["screentoggle=F10", "fullscreen=F11"], **wayland)
+        try:
+            check(app.wid is not None, f"the main window appears (Wayland session, portal: {mode})")
+            if app.wid is None:
+                continue
+            activate(app.wid)
+            if hides:
+                portal.send("activate hotkey-2")
+            else:
+                xdo("key", "F10")
+            gone = wait_until(lambda: not app.shown(), 5)
+            minimised = "boss key: no tray shows the icon" in app.log()
+            check(gone and minimised != hides,
+                  f"portal {mode}: the boss key " + ("hides the window" if hides else "minimises it and says why"),
+                  app.log()[-300:])
+            if hides:
+                portal.send("activate hotkey-2")
+                check(wait_until(app.shown, 5), "... and the portal's boss key brings it back")
+        finally:
+            app.finish()
+            portal.stop()
+
+
+def xembed_without_watcher():
+    """A session bus without a watcher: the XEmbed icon docks in trayer, as before."""
+    before = tray_icons()
+    app = Launcher(["screentoggle=F10"])
+    try:
+        new = []
+        wait_until(lambda: new.extend(i for i in tray_icons() if i not in before) or new, 10)
+        check(len(new) == 1, "without a watcher the XEmbed icon docks in trayer", new)
+        time.sleep(3)
+        check("tray: no" not in app.log(), "... and no debug line says otherwise", app.log()[-300:])
+    finally:
+        app.finish()
+
+
+def portal_answers():
+    """A portal that binds the boss key to another key and leaves F5 out, or refuses: logged with
+    what was bound; after a refusal the X grab still hides the window."""
+    for mode, lines in (("other-boss", ['to "Ctrl+Alt+B", not to F10', "did not bind", "(F5)"]),
+                        ("refuse", ["the desktop refused the global shortcuts (response 1)"])):
+        portal = Fake("portal", mode)
+        app = Launcher(["screentoggle=F10", "fullscreen=F11"])
+        try:
+            check(app.wid is not None, f"the main window appears (portal: {mode})")
+            ok = wait_until(lambda: all(l in app.log() for l in lines), 8)
+            check(ok, f"portal {mode}: logged with what was bound", app.log()[-500:])
+            if mode == "refuse" and app.wid:
+                activate(app.wid)
+                xdo("key", "F10")
+                check(wait_until(lambda: not app.shown(), 5), "after a refusal the X grab of the boss key still acts")
+        finally:
+            app.finish()
+            portal.stop()
+
+
+try:
+    private_display(helpers)
+    serve(game_page, GAME_URL.port)
+    for case in (no_tray, wayland_boss_key):
+        try:
+            case()
+        except Exception as e:  # one broken case must not hide the others
+            check(False, case.__name__, repr(e))
+    helpers.append(subprocess.Popen(["trayer", "--edge", "bottom", "--height", "40", "--widthtype", "request",
+                                     "--SetDockType", "true", "--SetPartialStrut", "true", "--align", "center",
+                                     "--transparent", "false", "--tint", "0x405060"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    wait_until(lambda: xdo("search", "--classname", "^panel$").split(), 10)
+    for case in (xembed_without_watcher, sni_and_portal, portal_answers):
+        try:
+            case()
+        except Exception as e:  # one broken case must not hide the others
+            check(False, case.__name__, repr(e))
+finally:
+    for helper in reversed(helpers):
+        if helper.poll() is None:
+            helper.kill()
+        helper.wait()
+    subprocess.run(["rm", "-rf", *homes], timeout=120)
+finish()
