@@ -62,6 +62,7 @@ DATA = APPDATA / "telvo_0" / "telvo_0"
 LOG = DATA / "res" / "update.log"
 INSTALL = DATA / ("vorlund" + EXE)
 DOWNLOAD = APPDATA / "cache" / "ktrwmtmp.exe"  # the same name on both editions
+RECORD = APPDATA / "cache" / "ktrwmtmp.exe.resume"  # what a partial download keeps beside it
 
 
 def install_target_text():
@@ -114,10 +115,13 @@ def reset(installed=INSTALLED):
     INSTALL.chmod(0o755)
 
 
+def control(query):
+    with urllib.request.urlopen(f"http://127.0.0.1:{PORT}/control/{query}", timeout=10) as answer:
+        return answer.read().decode()
+
+
 def set_scenario(name):
-    url = f"http://127.0.0.1:{PORT}/control/scenario?name={urllib.parse.quote(name, safe='')}"
-    with urllib.request.urlopen(url, timeout=10) as answer:
-        answer.read()
+    control(f"scenario?name={urllib.parse.quote(name, safe='')}")
 
 
 def wait_for(predicate, seconds=30):
@@ -288,16 +292,20 @@ def check_unreachable_service(server):
     listener.close()
 
 
-def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain"):
+def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain", fresh=True,
+                      status="200"):
     update = pathlib.Path(update_file).read_bytes()
-    reset(installed)
+    if fresh:
+        reset(installed)
+    else:
+        (DATA / "res" / "update.log").unlink(missing_ok=True)
     set_scenario(scenario)
     done = run(INSTALL)
     finished = wait_for(lambda: SEP in log_messages()[-1:] and "Update success" in "".join(log_messages()))
     url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
     expected = head(url + ("\n" if scenario == "update-newline" else "")) + [
         "ExcuUpdate,URL=" + url + ("\n" if scenario == "update-newline" else ""),
-        "Http QueryInfoStatusCode:200",
+        f"Http QueryInfoStatusCode:{status}",
         f"Content length:{len(update)}",
         f"Finish download,file size={len(update)}",
         "Finish download,file md5=" + md5(update),
@@ -313,12 +321,74 @@ def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="
     check(f"{label} ({scenario}): the installed copy is the new build",
           file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
           f"version {file_info('version', INSTALL)!r}")
-    check(f"{label} ({scenario}): the download stays in the cache", DOWNLOAD.exists())
+    check(f"{label} ({scenario}): the download stays in the cache, without a resume record",
+          DOWNLOAD.exists() and not RECORD.exists())
     # The installed copy that the hand-over started inherits the standard error of the chain, and
     # so says there which role it plays (it is started with no command line: the launcher).
     said = done.stderr.decode(errors="replace")
     check(f"{label} ({scenario}): the hand-over started the installed copy as a launcher",
           LAUNCHER_SAID in said, f"stderr {said!r}")
+
+
+def check_resume():
+    """A download cut at a given byte: taken up again with Range in the same run; given up after
+    the retries, and then continued by the next start; started over when the file changed."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    size, cut = len(update), len(update) // 2 + 1234
+    path = f"/files/vorlund-1.0.0.2{EXE}"
+    whole = f"{path} range=- if-range=- -> 200"
+
+    def ranged(status, etag=r'"[0-9a-f]{20}"'):
+        return re.compile(re.escape(f"{path} range=bytes={cut}-{size} if-range=") + etag + f" -> {status}")
+
+    def requests_match(expected):
+        lines = control("requests").splitlines()
+        ok = len(lines) == len(expected) and all(
+            line == e if isinstance(e, str) else e.fullmatch(line) for line, e in zip(lines, expected))
+        return ok, lines
+
+    control("requests")
+    control(f"cut?at={cut}&times=1")
+    check_whole_chain("update", label=f"cut once at byte {cut}")
+    ok, lines = requests_match([whole, ranged(206)])
+    check("cut once: the same run asked for the rest with Range and If-Range", ok, repr(lines))
+
+    # Cut on the first transfer and on each of the three retries: the run gives up, the partial
+    # file and its record stay; the next start asks for the rest.
+    reset()
+    control(f"cut?at={cut}&times=4")
+    url = f"http://127.0.0.1:{PORT}{path}"
+    set_scenario("update")
+    done = run(INSTALL)
+    messages = log_messages()
+    expected = head(url) + ["ExcuUpdate,URL=" + url, "Http QueryInfoStatusCode:200", f"Content length:{size}"]
+    check("cut four times: the run gives up with the lines of a body cut short",
+          done.returncode == 0 and messages == expected, f"exit {done.returncode}, log {messages!r}")
+    partial_ok = DOWNLOAD.exists() and DOWNLOAD.read_bytes() == update[:cut] and RECORD.exists()
+    record = RECORD.read_text() if RECORD.exists() else ""
+    check("cut four times: the partial file and its record stay in the cache",
+          partial_ok and f"size={size}\n" in record and f"url={url}\n" in record,
+          f"partial {DOWNLOAD.stat().st_size if DOWNLOAD.exists() else None}, record {record!r}")
+    ok, lines = requests_match([whole] + [ranged(206)] * 3)
+    check("cut four times: three retries, each with Range", ok, repr(lines))
+    etag = re.search(r"etag=(.*)\n", record).group(1) if "etag=" in record else "?"
+    check_whole_chain("update", label="the next start", fresh=False, status="206")
+    ok, lines = requests_match([ranged(206, re.escape(etag))])
+    check("the next start asked only for the rest", ok, repr(lines))
+
+    # The same, but the file on the server changed meanwhile: If-Range gets it whole.
+    reset()
+    control(f"cut?at={cut}&times=4")
+    set_scenario("update")
+    run(INSTALL)
+    control("requests")
+    control("validator?salt=rebuilt")
+    try:
+        check_whole_chain("update", label="a changed file", fresh=False)
+        ok, lines = requests_match([ranged(200)])
+        check("a changed file: the whole file came with 200 and was taken from byte 0", ok, repr(lines))
+    finally:
+        control("validator?salt=")
 
 
 def check_signed_chain(files):
@@ -438,6 +508,7 @@ def main():
         check_version_text_with_spaces()
         check_whole_chain("update")
         check_whole_chain("update-newline")
+        check_resume()
         if not WINDOWS:
             check_signed_chain(files)
         check_hand_over_refusals()
