@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/shell_notify.h"
 #include "platform/trash.h"
+#include "update/update_trial.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void RunUninstallRun(const std::wstring& commandLine) {
   if (layout::IsInstallTarget(target)) {
     files::RemoveCopyLeftovers(target);
     DeleteWhenFree(target);
+    RemoveKeptBuild(target);  // the build an update replaced, kept beside it
     Remove(layout::ResFolder());
   } else {
     DebugOutput(L"vorlund: uninstall: not the installed copy, only the shortcuts are removed: " + target);

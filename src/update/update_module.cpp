@@ -15,6 +15,7 @@
 #include "update/body_writer.h"
 #include "update/resume_record.h"
 #include "update/update_run.h"
+#include "update/update_trial.h"
 #include "update/update_trust.h"
 #include "update/version_answer.h"
 
@@ -308,5 +309,6 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     WriteUpdateLog(L"Refused update: " + reason);
     return;
   }
+  RecordTrial(installPath, address);
   LaunchUpdate(downloadPath, installPath);
 }

@@ -63,6 +63,11 @@ LOG = DATA / "res" / "update.log"
 INSTALL = DATA / ("vorlund" + EXE)
 DOWNLOAD = APPDATA / "cache" / "ktrwmtmp.exe"  # the same name on both editions
 RECORD = APPDATA / "cache" / "ktrwmtmp.exe.resume"  # what a partial download keeps beside it
+KEPT = DATA / ("vorlund" + EXE + ".previous")  # the build an update replaced
+TRIAL = DATA / ("vorlund" + EXE + ".trial")
+ROLLED_BACK = DATA / ("vorlund" + EXE + ".rolledback")
+ROLLBACK_LINE = "Update rolled back: the new build ended before its login window was shown (exit code 1)"
+NOT_AGAIN = "Update not tried again: this release was rolled back"
 
 
 def install_target_text():
@@ -294,17 +299,22 @@ def check_unreachable_service(server):
 
 def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain", fresh=True,
                       status="200"):
+    """The whole chain with no display: the new build is handed over and started, cannot open its
+    window and ends at once, so the kept build is put back and started; it asks the service again
+    and does not try the same release."""
     update = pathlib.Path(update_file).read_bytes()
     if fresh:
         reset(installed)
     else:
         (DATA / "res" / "update.log").unlink(missing_ok=True)
+    before = INSTALL.read_bytes()
     set_scenario(scenario)
     done = run(INSTALL)
-    finished = wait_for(lambda: SEP in log_messages()[-1:] and "Update success" in "".join(log_messages()))
+    finished = wait_for(lambda: log_messages()[-1:] == [NOT_AGAIN])
     url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
-    expected = head(url + ("\n" if scenario == "update-newline" else "")) + [
-        "ExcuUpdate,URL=" + url + ("\n" if scenario == "update-newline" else ""),
+    answer = url + ("\n" if scenario == "update-newline" else "")
+    expected = head(answer) + [
+        "ExcuUpdate,URL=" + answer,
         f"Http QueryInfoStatusCode:{status}",
         f"Content length:{len(update)}",
         f"Finish download,file size={len(update)}",
@@ -312,22 +322,80 @@ def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="
         "Finish download,current file md5=" + md5(update),
         "Update success.Current Version:1.0.0.2",
         SEP,
-    ]
+        ROLLBACK_LINE,
+    ] + head(answer) + [NOT_AGAIN]
     messages = log_messages()
     check(f"{label} ({scenario}): the installed copy ends with 0 after starting the download",
           done.returncode == 0 and finished, f"exit {done.returncode}, log {messages!r}")
-    check(f"{label} ({scenario}): every log line in order", messages == expected,
-          f"log {messages!r}\n     expected {expected!r}")
-    check(f"{label} ({scenario}): the installed copy is the new build",
-          file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
-          f"version {file_info('version', INSTALL)!r}")
-    check(f"{label} ({scenario}): the download stays in the cache, without a resume record",
-          DOWNLOAD.exists() and not RECORD.exists())
-    # The installed copy that the hand-over started inherits the standard error of the chain, and
+    check(f"{label} ({scenario}): every log line in order, the rollback's and the next run's too",
+          messages == expected, f"log {messages!r}\n     expected {expected!r}")
+    check(f"{label} ({scenario}): the previous build is back, nothing is kept or on trial",
+          INSTALL.read_bytes() == before and not KEPT.exists() and not TRIAL.exists()
+          and ROLLED_BACK.exists(), f"version {file_info('version', INSTALL)!r}")
+    check(f"{label} ({scenario}): no resume record stays", not RECORD.exists())
+    # The new build that the hand-over started inherits the standard error of the chain, and
     # so says there which role it plays (it is started with no command line: the launcher).
     said = done.stderr.decode(errors="replace")
     check(f"{label} ({scenario}): the hand-over started the installed copy as a launcher",
           LAUNCHER_SAID in said, f"stderr {said!r}")
+
+
+def check_good_build(display):
+    """With a display the new build shows its login window: it stays, the replaced build is kept
+    beside it, and the next start is the new build."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    reset()
+    ROLLED_BACK.write_text("an address from an earlier release")
+    set_scenario("update")
+    command = ([WINE_RUN] if WINDOWS else []) + [str(INSTALL)]
+    said = tempfile.TemporaryFile()
+    chain = subprocess.Popen(command, env=dict(ENV, DISPLAY=display), stdout=subprocess.DEVNULL,
+                             stderr=said, start_new_session=True)
+    try:
+        shown = wait_for(lambda: SEP in log_messages() and INSTALL.read_bytes() == update
+                         and not TRIAL.exists(), 120)
+        time.sleep(2)
+        messages = log_messages()
+        check("good build: it showed its login window and stays, without a rollback",
+              shown and messages[-1] == SEP and not any("rolled back" in m for m in messages),
+              f"log {messages!r}, trial {TRIAL.exists()}, stderr {said.seek(0) or said.read()[-2000:]!r}")
+        check("good build: the kept build is the previous one",
+              KEPT.exists() and KEPT.read_bytes() == pathlib.Path(INSTALLED).read_bytes())
+        check("good build: an announcement of another release forgets the rolled-back one",
+              not ROLLED_BACK.exists())
+    finally:
+        if WINDOWS:
+            subprocess.run(["wineserver", "-k"], env=ENV)
+            subprocess.run(["wineserver", "-w"], env=ENV)
+        else:
+            try:
+                os.killpg(chain.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        chain.wait()
+    done = run(INSTALL)
+    check("good build: the next start is the new build, and the kept one stays",
+          LAUNCHER_SAID in done.stderr.decode(errors="replace") and INSTALL.read_bytes() == update
+          and KEPT.read_bytes() == pathlib.Path(INSTALLED).read_bytes())
+
+
+def start_display():
+    """An X display of this test's own (Xvfb), for the good build's login window. Other servers
+    on the machine may take a number at the same moment: a display that does not answer is
+    given up and another started."""
+    for _ in range(5):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x900x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        display = ":" + os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
+            return xvfb, display
+        xvfb.terminate()
+        xvfb.wait()
+    raise RuntimeError("no X display could be started")
 
 
 def check_resume():
@@ -509,6 +577,12 @@ def main():
         check_whole_chain("update")
         check_whole_chain("update-newline")
         check_resume()
+        xvfb, display = start_display()
+        try:
+            check_good_build(display)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
         if not WINDOWS:
             check_signed_chain(files)
         check_hand_over_refusals()
