@@ -423,6 +423,10 @@ def uninstall_confirmed():
     installed_launcher()
     leftover = leftover_name()
     leftover.write_bytes(b"half a copy")
+    # What an update left beside the program: the build it replaced, and a release rolled back.
+    kept = [INSTALL.parent / (INSTALL.name + suffix) for suffix in (".previous", ".rolledback")]
+    for path in kept:
+        path.write_bytes(b"kept by an update")
     confirm = shell_start(INSTALL, "-u")
     wid = question_box()
     if wid:
@@ -438,6 +442,7 @@ def uninstall_confirmed():
           all(p.name in names for p in LINKS) and "res" in names and INSTALL.name not in names
           and not any(p.exists() for p in LINKS), names)
     check("the program is deleted and its interrupted copy too", not INSTALL.exists() and not leftover.exists())
+    check("the build an update kept and its record are deleted", not any(p.exists() for p in kept))
     check("the Vorlund menu folder goes, the Halvex folder with another product stays",
           not MENU_INNER.exists() and (MENU_OUTER / "Other" / "keep.txt").exists())
     check("the data folder, the uninstall entry and the profile stay",
