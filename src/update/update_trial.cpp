@@ -12,6 +12,7 @@
 namespace {
 
 constexpr std::chrono::milliseconds kWatchPoll{100};
+constexpr std::chrono::seconds kPutBackWait{5};
 
 std::string ReadSmallFile(const std::wstring& path) {
   std::string out;
@@ -37,7 +38,14 @@ void DeleteIfThere(const std::wstring& path) {
 void RollBack(const std::wstring& install, const std::wstring& reason) {
   const std::wstring kept = KeptBuildPath(install);
   long error = 0;
-  if (!files::ReplaceFileWithCopy(kept, install, error)) {
+  // The system may hold the ended build's file a moment longer.
+  const auto end = std::chrono::steady_clock::now() + kPutBackWait;
+  bool putBack;
+  while (!(putBack = files::ReplaceFileWithCopy(kept, install, error)) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(kWatchPoll);
+  }
+  if (!putBack) {
     WriteUpdateLog(L"Update rollback failed: " + reason + L"; the kept build could not be put back (error " +
                    std::to_wstring(error) + L")");
     return;
