@@ -367,6 +367,7 @@ def check_good_build(display):
         if WINDOWS:
             subprocess.run(["wineserver", "-k"], env=ENV)
             subprocess.run(["wineserver", "-w"], env=ENV)
+            subprocess.run(["bash", str(REPO / "tools" / "wine-prefix.sh")], env=ENV)
         else:
             try:
                 os.killpg(chain.pid, signal.SIGKILL)
