@@ -357,7 +357,9 @@ def check_good_build(display):
         time.sleep(2)
         messages = log_messages()
         check("good build: it showed its login window and stays, without a rollback",
-              shown and messages[-1] == SEP and not any("rolled back" in m for m in messages),
+              # (its own update run may add lines once its login page loads from a demo site)
+              shown and "Update success.Current Version:1.0.0.2" in messages
+              and not any("rolled back" in m for m in messages),
               f"log {messages!r}, trial {TRIAL.exists()}, stderr {said.seek(0) or said.read()[-2000:]!r}")
         check("good build: the kept build is the previous one",
               KEPT.exists() and KEPT.read_bytes() == pathlib.Path(INSTALLED).read_bytes())
