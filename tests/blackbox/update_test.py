@@ -349,7 +349,8 @@ def check_good_build(display):
     set_scenario("update")
     command = ([WINE_RUN] if WINDOWS else []) + [str(INSTALL)]
     said = tempfile.TemporaryFile()
-    chain = subprocess.Popen(command, env=dict(ENV, DISPLAY=display), stdout=subprocess.DEVNULL,
+    # No accessibility bus: it would outlive the launcher the test ends.
+    chain = subprocess.Popen(command, env=dict(ENV, DISPLAY=display, NO_AT_BRIDGE="1"), stdout=subprocess.DEVNULL,
                              stderr=said, start_new_session=True)
     try:
         shown = wait_for(lambda: SEP in log_messages() and INSTALL.read_bytes() == update
