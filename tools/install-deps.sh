@@ -11,7 +11,7 @@ packages=(
   # Linux edition
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   # tests: a display, input, screenshots, fonts and peers
-  xvfb xauth xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
+  xvfb xauth x11-utils xdotool xcompmgr imagemagick fonts-liberation fonts-wqy-microhei
   desktop-file-utils liblnk-utils time python3-pil locales osslsigncode openssl
   # a desktop for the tests: a window manager (minimise, maximise, restore as on a desktop) and a
   # panel that takes screen space

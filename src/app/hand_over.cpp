@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "update/update_trial.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ void RunUpdateHandOver(const std::wstring& commandLine) {
       LogFailure(files::kAccessDeniedError);
       return;
     }
+    // The build being replaced stays beside it until the new one has shown its login window.
+    const bool kept = KeepPreviousBuild(target);
     long error = 0;
     if (!files::ReplaceFileWithCopy(process::ModuleFileName(), target, error)) {
+      if (kept) files::DeleteFileAt(KeptBuildPath(target));  // the target is still that build
       LogFailure(error);
       return;
     }
@@ -43,7 +47,11 @@ void RunUpdateHandOver(const std::wstring& commandLine) {
     WriteUpdateLog(L"Finish download,current file md5=" + digest);
     WriteUpdateLog(L"Update success.Current Version:" + GetFileVersionText(target));
     WriteUpdateLog(L"=====================");
-    process::Start(target, L"");
+    if (kept) {
+      StartOnTrial(target);
+    } else {
+      process::Start(target, L"");
+    }
     std::exit(0);
   } catch (const std::exception& e) {
     WriteUpdateLog(L"Try Commond -d Exception");

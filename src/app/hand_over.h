@@ -5,6 +5,6 @@
 #include <string>
 
 // Entered with the whole command line ("-d <install path>"). After a good copy the process ends
-// here; after "-d" alone, a refused target, a failed copy or an error it returns, and the start
+// here, once the new build has shown its login window or been replaced by the kept one again; after "-d" alone, a refused target, a failed copy or an error it returns, and the start
 // goes on as an ordinary launcher.
 void RunUpdateHandOver(const std::wstring& commandLine);

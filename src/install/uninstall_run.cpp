@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/shell_notify.h"
 #include "platform/trash.h"
+#include "update/update_trial.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void RunUninstallRun(const std::wstring& commandLine) {
   if (layout::IsInstallTarget(target)) {
     files::RemoveCopyLeftovers(target);
     DeleteWhenFree(target);
+    RemoveKeptBuild(target);  // the build an update replaced, kept beside it
     Remove(layout::ResFolder());
     // The document mode of the installed program's web control, kept under its file name (this
     // stage runs from a copy with another name).

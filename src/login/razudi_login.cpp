@@ -14,6 +14,7 @@
 #include "skin/png_resource.h"
 #include "ui/layered_window.h"
 #include "ui/window_text.h"
+#include "update/update_trial.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ bool CRazudiLogin::OnInitDialog() {
   CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
   RunInstallTasks();
+  ConfirmRunningBuild();  // shown: a freshly updated build has proved it starts
   return true;
 }
 

@@ -10,6 +10,29 @@ std::int64_t Request::ContentLength() const {
   return text::ReadDecimal(text::FromUtf8(ContentLengthText()));
 }
 
+const std::string& Request::Header(const std::string& lowerName) const {
+  static const std::string kNone;
+  auto found = headers_.find(lowerName);
+  return found == headers_.end() ? kNone : found->second;
+}
+
+void Request::TakeHeaderLine(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.compare(0, 5, "HTTP/") == 0) {
+    headers_.clear();
+    return;
+  }
+  std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return;
+  std::string name = line.substr(0, colon);
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  std::size_t start = line.find_first_not_of(" \t", colon + 1);
+  std::size_t end = line.find_last_not_of(" \t");
+  headers_[name] = start == std::string::npos ? std::string() : line.substr(start, end + 1 - start);
+}
+
 namespace {
 
 std::wstring AsciiLower(std::wstring s) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace http {
 
@@ -19,8 +21,9 @@ class Request {
   // Sends a GET of `url` and waits for the answer's status line and headers. Redirections are
   // followed only to addresses that IsAllowedUpdateUrl accepts; any other fails the request. A connect time-out
   // of 0 keeps the platform's default. Null when the request failed; `error` then says why.
+  // `headers` are extra request lines ("Range: bytes=10-20"), sent on every hop.
   static std::unique_ptr<Request> Open(const std::wstring& url, unsigned long connect_timeout_ms,
-                                       Error& error);
+                                       Error& error, const std::vector<std::string>& headers = {});
   virtual ~Request() = default;
 
   virtual long StatusCode() const = 0;
@@ -31,6 +34,17 @@ class Request {
   // Reads up to `size` bytes of the body: the count read, 0 at the end of the body, or -1 when the
   // transfer broke off (`error` then says why). A body cut short by the server ends early with 0.
   virtual long Read(void* buffer, unsigned long size, Error& error) = 0;
+
+  // The value of an answer header by its lower-case name ("etag", "content-range"), empty when
+  // the answer had none; of a repeated header, the last.
+  const std::string& Header(const std::string& lowerName) const;
+
+ protected:
+  // Takes one "Name: value" line of the answer's headers; a status line forgets earlier ones.
+  void TakeHeaderLine(std::string line);
+
+ private:
+  std::map<std::string, std::string> headers_;
 };
 
 // Where the updater may send a request: any https address; plain http only to a loopback host

@@ -38,14 +38,25 @@ class CurlTransfer : public Request {
     if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
     if (multi_) curl_multi_cleanup(multi_);
+    if (headers_) curl_slist_free_all(headers_);
   }
 
   // Starts the transfer and waits for the answer's headers; false with the reason otherwise.
-  bool Start(const std::string& url, unsigned long connectTimeoutMs, Error& error) {
+  bool Start(const std::string& url, unsigned long connectTimeoutMs, Error& error,
+             const std::vector<std::string>& headers) {
     if (!easy_ || !multi_) {
       error.message = L"out of memory";
       return false;
     }
+    for (const std::string& line : headers) {
+      curl_slist* more = curl_slist_append(headers_, line.c_str());
+      if (!more) {
+        error.message = L"out of memory";
+        return false;
+      }
+      headers_ = more;
+    }
+    if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -145,6 +156,7 @@ class CurlTransfer : public Request {
   static size_t OnHeader(char* data, size_t size, size_t count, void* selfPtr) {
     auto* self = static_cast<CurlTransfer*>(selfPtr);
     std::string line(data, size * count);
+    self->TakeHeaderLine(line);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.compare(0, 5, "HTTP/") == 0) {  // a status line; after a 1xx another one follows
       self->contentLength_.clear();
@@ -191,6 +203,7 @@ class CurlTransfer : public Request {
 
   CURL* easy_;
   CURLM* multi_;
+  curl_slist* headers_ = nullptr;
   bool added_ = false;
   char errorText_[CURL_ERROR_SIZE];
   long status_ = 0;
@@ -232,12 +245,12 @@ bool IsRedirect(long status) {
 }  // namespace
 
 std::unique_ptr<Request> Request::Open(const std::wstring& url, unsigned long connectTimeoutMs,
-                                       Error& error) {
+                                       Error& error, const std::vector<std::string>& headers) {
   GlobalInit();
   std::string address = UrlForCurl(url);
   for (int hop = 0;; ++hop) {
     auto transfer = std::make_unique<CurlTransfer>();
-    if (!transfer->Start(address, connectTimeoutMs, error)) return nullptr;
+    if (!transfer->Start(address, connectTimeoutMs, error, headers)) return nullptr;
     if (!IsRedirect(transfer->StatusCode()) || transfer->Location().empty()) return transfer;
     std::string next = ResolveLocation(address, UrlForCurl(text::FromUtf8(transfer->Location())));
     if (next.empty() || hop == kMaxRedirects || !IsAllowedUpdateUrl(text::FromUtf8(next))) {

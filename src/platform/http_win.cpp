@@ -42,6 +42,7 @@ struct Attempt {
   HANDLE progressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // reached the server, or done
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::wstring url;
+  std::wstring headers;  // extra request lines, each ending in CR LF
   LONG references = 2;  // the caller and the worker
 
   void Release() {
@@ -64,9 +65,12 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, void*, DWORD)
 
 DWORD WINAPI OpenOnWorker(void* param) {
   auto* attempt = static_cast<Attempt*>(param);
-  attempt->request = InternetOpenUrlW(attempt->session, attempt->url.c_str(), nullptr, 0,
-                                      INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_NO_AUTO_REDIRECT,
-                                      reinterpret_cast<DWORD_PTR>(attempt));
+  DWORD flags = INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  // A part of a file is no answer for the cache to keep or give back for the whole.
+  if (!attempt->headers.empty()) flags |= INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+  attempt->request = InternetOpenUrlW(
+      attempt->session, attempt->url.c_str(), attempt->headers.empty() ? nullptr : attempt->headers.c_str(),
+      attempt->headers.empty() ? 0 : static_cast<DWORD>(-1), flags, reinterpret_cast<DWORD_PTR>(attempt));
   if (!attempt->request) attempt->error = GetLastError();
   SetEvent(attempt->done);
   SetEvent(attempt->progressed);
@@ -87,7 +91,8 @@ class WinInetRequest : public Request {
     if (session_) InternetCloseHandle(session_);
   }
 
-  bool Start(const std::wstring& url, unsigned long connect_timeout_ms, Error& error) {
+  bool Start(const std::wstring& url, unsigned long connect_timeout_ms, Error& error,
+             const std::vector<std::string>& headers) {
     HINTERNET session =
         InternetOpenW(AgentNameOrDefault().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session) return Fail(GetLastError(), error);
@@ -98,6 +103,7 @@ class WinInetRequest : public Request {
     auto* attempt = new Attempt;
     attempt->session = session;
     attempt->url = url;
+    for (const std::string& line : headers) attempt->headers += std::wstring(line.begin(), line.end()) + L"\r\n";
     InternetSetStatusCallbackW(session, &OnStatus);
     HANDLE worker = CreateThread(nullptr, 0, &OpenOnWorker, attempt, 0, nullptr);
     if (!worker) {
@@ -143,6 +149,7 @@ class WinInetRequest : public Request {
     wchar_t location[2048] = {};
     size = sizeof(location) - sizeof(wchar_t);
     if (HttpQueryInfoW(request_, HTTP_QUERY_LOCATION, location, &size, nullptr)) location_ = location;
+    TakeRawHeaders();
     return true;
   }
 
@@ -160,6 +167,25 @@ class WinInetRequest : public Request {
   }
 
  private:
+  // Every header of the answer, for Header().
+  void TakeRawHeaders() {
+    DWORD size = 0;
+    HttpQueryInfoW(request_, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);
+    if (size == 0) return;
+    std::wstring raw(size / sizeof(wchar_t) + 1, L'\0');
+    if (!HttpQueryInfoW(request_, HTTP_QUERY_RAW_HEADERS_CRLF, &raw[0], &size, nullptr)) return;
+    raw.resize(size / sizeof(wchar_t));
+    std::size_t start = 0;
+    while (start < raw.size()) {
+      std::size_t end = raw.find(L"\r\n", start);
+      if (end == std::wstring::npos) end = raw.size();
+      std::string line;
+      for (std::size_t i = start; i < end; ++i) line += static_cast<char>(raw[i] < 0x80 ? raw[i] : '?');
+      TakeHeaderLine(line);
+      start = end + 2;
+    }
+  }
+
   static bool Fail(DWORD code, Error& error) {
     error.message = ErrorText(code);
     return false;
@@ -189,12 +215,12 @@ bool IsRedirect(long status) {
 }  // namespace
 
 std::unique_ptr<Request> Request::Open(const std::wstring& url, unsigned long connect_timeout_ms,
-                                       Error& error) {
+                                       Error& error, const std::vector<std::string>& headers) {
   constexpr int kMaxRedirects = 10;
   std::wstring address = RequestLineAddress(url);
   for (int hop = 0;; ++hop) {
     auto request = std::make_unique<WinInetRequest>();
-    if (!request->Start(address, connect_timeout_ms, error)) return nullptr;
+    if (!request->Start(address, connect_timeout_ms, error, headers)) return nullptr;
     if (!IsRedirect(request->StatusCode()) || request->Location().empty()) return request;
     std::wstring next = RequestLineAddress(ResolveLocation(address, request->Location()));
     if (next.empty() || hop == kMaxRedirects || !IsAllowedUpdateUrl(next)) {

@@ -1,6 +1,7 @@
 // The running process: its raw command line and executable, and starting other processes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace process {
@@ -18,5 +19,16 @@ std::wstring ApplicationName();
 // Starts `application` with `commandLine` as its whole command line (not repeating the program's
 // path); on Linux the arguments are the command line split at its first space. True when started.
 bool Start(const std::wstring& application, const std::wstring& commandLine);
+
+// A process this one started and follows until it ends.
+class Child {
+ public:
+  virtual ~Child() = default;
+  // True once the process has ended, with its exit code in `exitCode`; never waits.
+  virtual bool HasEnded(int& exitCode) = 0;
+};
+
+// Starts a process as Start does and keeps hold of it; null when it could not be started.
+std::unique_ptr<Child> StartChild(const std::wstring& application, const std::wstring& commandLine);
 
 }  // namespace process

@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -36,7 +37,10 @@ std::wstring ModuleFileName() {
                : std::wstring();
 }
 
-bool Start(const std::wstring& application, const std::wstring& commandLine) {
+namespace {
+
+// posix_spawn with the command line split as Start describes; 0 when it failed.
+pid_t Spawn(const std::wstring& application, const std::wstring& commandLine) {
   std::string program = text::ToUtf8(files::NativePath(application));
   std::vector<std::string> args{program};
   if (!commandLine.empty()) {
@@ -49,7 +53,43 @@ bool Start(const std::wstring& application, const std::wstring& commandLine) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+class SpawnedChild : public Child {
+ public:
+  explicit SpawnedChild(pid_t pid) : pid_(pid) {}
+  bool HasEnded(int& exitCode) override {
+    if (ended_) {
+      exitCode = exitCode_;
+      return true;
+    }
+    int status = 0;
+    pid_t got = waitpid(pid_, &status, WNOHANG);
+    if (got == 0) return false;
+    ended_ = true;
+    // A process ended by a signal reports 128 plus its number, as a shell does.
+    exitCode_ = got < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    exitCode = exitCode_;
+    return true;
+  }
+
+ private:
+  pid_t pid_;
+  bool ended_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace
+
+bool Start(const std::wstring& application, const std::wstring& commandLine) {
+  return Spawn(application, commandLine) != 0;
+}
+
+std::unique_ptr<Child> StartChild(const std::wstring& application, const std::wstring& commandLine) {
+  pid_t pid = Spawn(application, commandLine);
+  if (pid == 0) return nullptr;
+  return std::make_unique<SpawnedChild>(pid);
 }
 
 }  // namespace process

@@ -13,20 +13,50 @@ std::wstring ModuleFileName() {
   return std::wstring(path, n < MAX_PATH ? n : 0);
 }
 
-bool Start(const std::wstring& application, const std::wstring& commandLine) {
+namespace {
+
+// CreateProcessW as the spec of a hand-over start describes it; false when it failed.
+bool Create(const std::wstring& application, const std::wstring& commandLine, PROCESS_INFORMATION& info) {
   // The child's command line must be writable, and it begins with the option, not the program.
   std::wstring line = commandLine;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
+  return CreateProcessW(application.c_str(), line.empty() ? nullptr : line.data(), &inheritable,
+                        &inheritable, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup,
+                        &info) != FALSE;
+}
+
+class CreatedChild : public Child {
+ public:
+  explicit CreatedChild(HANDLE process) : process_(process) {}
+  ~CreatedChild() override { CloseHandle(process_); }
+  bool HasEnded(int& exitCode) override {
+    if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) return false;
+    DWORD code = 0;
+    exitCode = GetExitCodeProcess(process_, &code) ? static_cast<int>(code) : -1;
+    return true;
+  }
+
+ private:
+  HANDLE process_;
+};
+
+}  // namespace
+
+bool Start(const std::wstring& application, const std::wstring& commandLine) {
   PROCESS_INFORMATION info{};
-  BOOL ok = CreateProcessW(application.c_str(), line.empty() ? nullptr : line.data(), &inheritable,
-                           &inheritable, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
-                           &startup, &info);
-  if (!ok) return false;
+  if (!Create(application, commandLine, info)) return false;
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return true;
+}
+
+std::unique_ptr<Child> StartChild(const std::wstring& application, const std::wstring& commandLine) {
+  PROCESS_INFORMATION info{};
+  if (!Create(application, commandLine, info)) return nullptr;
+  CloseHandle(info.hThread);
+  return std::make_unique<CreatedChild>(info.hProcess);
 }
 
 }  // namespace process

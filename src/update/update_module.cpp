@@ -2,6 +2,8 @@
 #include "update/update_module.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "local/file_helpers.h"
 #include "local/update_log.h"
@@ -11,7 +13,9 @@
 #include "platform/shell_folders.h"
 #include "platform/text.h"
 #include "update/body_writer.h"
+#include "update/resume_record.h"
 #include "update/update_run.h"
+#include "update/update_trial.h"
 #include "update/update_trust.h"
 #include "update/version_answer.h"
 
@@ -21,6 +25,57 @@ constexpr unsigned long kConnectTimeoutMs = 5000;
 constexpr unsigned long kTransferBuffer = 1024;
 // The answer must fit the 1024-byte buffer with its terminating zero.
 constexpr std::size_t kMaxAnswerBytes = 1023;
+// A pause before each new attempt, longer each time, so that a line that dropped can come back.
+constexpr std::chrono::milliseconds kRetryPause{500};
+
+enum class Copied { kWhole, kEnded, kBroken, kWriteFailed };
+
+// Moves the body into the file until `wanted` bytes in all have come (`received` counts them,
+// across calls), the body ends early, or the transfer breaks (`error` then says why).
+Copied CopyBody(http::Request& request, BodyWriter& body, std::int64_t wanted, std::int64_t& received,
+                std::wstring& error) {
+  // The body is the announced number of bytes: anything a server sends after them is no part
+  // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
+  http::Error readError;
+  while (received < wanted) {
+    char* piece = body.Piece();
+    const std::size_t room = static_cast<std::size_t>(
+        std::min<std::int64_t>(BodyWriter::kPieceSize, wanted - received));
+    std::size_t filled = 0;
+    bool ended = false, broken = false;
+    while (filled < room) {
+      long n = request.Read(piece + filled, static_cast<unsigned long>(room - filled), readError);
+      if (n < 0) {
+        broken = true;
+        break;
+      }
+      if (n == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<std::size_t>(n);
+    }
+    // The bytes read before a break go to the file too: a later attempt starts after them.
+    if (filled > 0 && !body.Commit(filled)) return Copied::kWriteFailed;
+    received += static_cast<std::int64_t>(filled);
+    if (broken) {
+      error = readError.message;
+      return Copied::kBroken;
+    }
+    if (ended) return Copied::kEnded;
+  }
+  return Copied::kWhole;
+}
+
+// The record of a download that the answer `request` starts.
+ResumeRecord RecordOf(const std::wstring& url, std::int64_t size, const http::Request& request) {
+  ResumeRecord record;
+  record.url = url;
+  record.size = size;
+  record.etag = request.Header("etag");
+  record.lastModified = request.Header("last-modified");
+  return record;
+}
 
 }  // namespace
 
@@ -31,7 +86,12 @@ CUpdateModule::CUpdateModule(const std::wstring& fileName, const std::wstring& s
     std::wstring cache = files::NativePath(appData + L"\\cache");
     if (!files::IsFolder(cache)) files::CreateFolder(cache);
     downloadPath = files::NativePath(cache + fileName);
-    if (files::PathExists(downloadPath)) files::DeleteFileAt(downloadPath);
+    recordPath_ = downloadPath + L".resume";
+    // A partial download stays only with the record that says what it is part of.
+    const bool recorded = files::PathExists(recordPath_);
+    const bool partial = files::PathExists(downloadPath);
+    if (partial && !recorded) files::DeleteFileAt(downloadPath);
+    if (recorded && !partial) files::DeleteFileAt(recordPath_);
     installPath = files::NativePath(appData + subPath + files::FileNameOf(self));
     logPath_ = files::NativePath(appData + subPath + L"\\res\\update.log");
   }
@@ -61,12 +121,14 @@ std::wstring CUpdateModule::HttpGetText() {
   long status = request->StatusCode();
   WriteUpdateLog(L"Http QueryInfoStatusCode:" + std::to_wstring(status));
   if (status > 399) return std::wstring();
+  answered_ = true;
   // Read the whole answer, which may arrive in several pieces, up to what the buffer holds.
   std::string body;
   char buffer[kTransferBuffer];
   for (;;) {
     long n = request->Read(buffer, sizeof(buffer), error);
     if (n < 0) {
+      answered_ = false;
       LogException(error.message);
       return text::FromUtf8(body.substr(0, kMaxAnswerBytes));
     }
@@ -87,12 +149,39 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
   std::wstring answer = HttpGetText();
   WriteUpdateLog(L"Server response check version msg:" + answer);
   if (!AnnouncesUpdate(answer)) {
+    // The service says there is nothing to download: a partial file is of no more use. An
+    // answer that did not come keeps it for a later start.
+    if (answered_) DiscardPartialDownload();
     WriteUpdateLog(L"Finish Update.");
     WriteUpdateLog(L"=====================");
     return 0;
   }
   downloadUrl = answer;
   return 1;
+}
+
+void CUpdateModule::DiscardPartialDownload() const {
+  if (files::PathExists(recordPath_)) files::DeleteFileAt(recordPath_);
+  if (files::PathExists(downloadPath)) files::DeleteFileAt(downloadPath);
+}
+
+std::unique_ptr<http::Request> CUpdateModule::OpenRest(const std::wstring& address, std::int64_t offset,
+                                                       const ResumeRecord& record,
+                                                       std::unique_ptr<http::Request>& whole,
+                                                       std::wstring& error) {
+  http::Error openError;
+  std::unique_ptr<http::Request> request =
+      http::Request::Open(address, 0, openError, RangeRequestLines(offset, record));
+  if (!request) {
+    error = openError.message;
+    return nullptr;
+  }
+  if (AnswerContinues(request->StatusCode(), request->Header("content-range"), request->Header("etag"),
+                      request->Header("last-modified"), offset, record)) {
+    return request;
+  }
+  if (request->StatusCode() == 200) whole = std::move(request);
+  return nullptr;
 }
 
 void CUpdateModule::DownloadUpdate(const std::wstring& url) {
@@ -103,7 +192,28 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     return;
   }
   http::Error error;
-  std::unique_ptr<http::Request> request = http::Request::Open(address, 0, error);
+  std::unique_ptr<http::Request> request;
+  // A partial file of this very address, from an earlier start: ask for the rest. An answer that
+  // does not continue it (another file, a server without ranges) means a start from zero.
+  ResumeRecord record;
+  bool continuing = false;
+  std::int64_t partial = files::FileSize(downloadPath);
+  if (LoadResumeRecord(recordPath_, record) && record.url == url && partial > 0 && partial < record.size) {
+    std::wstring failure;
+    std::unique_ptr<http::Request> whole;
+    request = OpenRest(address, partial, record, whole, failure);
+    if (!request && !failure.empty()) {
+      // No answer at all: the partial file waits for a later start.
+      LogException(failure);
+      return;
+    }
+    continuing = request != nullptr;
+    if (!continuing) request = std::move(whole);
+  }
+  if (!continuing) {
+    DiscardPartialDownload();
+    if (!request) request = http::Request::Open(address, 0, error);
+  }
   if (!request) {
     LogException(error.message);
     return;
@@ -111,10 +221,11 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   long status = request->StatusCode();
   WriteUpdateLog(L"Http QueryInfoStatusCode:" + std::to_wstring(status));
   if (status > 399) return;
-  long announced = text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
+  // A continued download is announced as the whole file it completes.
+  long announced = continuing ? static_cast<long>(record.size)
+                              : text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
   WriteUpdateLog(L"Content length:" + std::to_wstring(announced));
-  // The updater deleted any earlier download when it was made, so this is 0 unless another
-  // process wrote the file meanwhile.
+  // 0 for a fresh download, unless another process wrote the file meanwhile.
   std::unique_ptr<files::OutputFile> file = files::OutputFile::OpenForAppend(downloadPath);
   std::int64_t existing = file ? file->Size() : files::FileSize(downloadPath);
   if (existing == announced) {
@@ -122,36 +233,61 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     return;
   }
   if (!file) return;
-  std::int64_t received = 0;
-  // The digest is taken from the bytes as they are written, so the file is not read again.
-  BodyWriter body(*file);
-  // The body is the announced number of bytes: anything a server sends after them is no part
-  // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
-  const std::int64_t wanted = announced - existing;
-  bool ended = false;
-  while (received < wanted && !ended) {
-    char* piece = body.Piece();
-    const std::size_t room = static_cast<std::size_t>(
-        std::min<std::int64_t>(BodyWriter::kPieceSize, wanted - received));
-    std::size_t filled = 0;
-    while (filled < room) {
-      long n = request->Read(piece + filled, static_cast<unsigned long>(room - filled), error);
-      if (n < 0) {
-        if (filled > 0) body.Commit(filled);  // the bytes read before the break go to the file too
-        LogException(error.message);
-        return;
-      }
-      if (n == 0) {
-        ended = true;
-        break;
-      }
-      filled += static_cast<std::size_t>(n);
+  if (!continuing) {
+    record = RecordOf(url, announced, *request);
+    if (announced <= 0 || record.Validator().empty() || !SaveResumeRecord(recordPath_, record)) {
+      record.etag.clear();
+      record.lastModified.clear();
     }
-    if (filled > 0 && !body.Commit(filled)) {
+  }
+  // The digest is taken from the bytes as they are written, so the file is not read again unless
+  // it began with bytes of an earlier start.
+  auto body = std::make_unique<BodyWriter>(*file);
+  std::int64_t received = 0;
+  std::wstring broken;  // what ended the last attempt, when it was an error
+  for (int retries = 0;;) {
+    Copied copied = CopyBody(*request, *body, announced - existing, received, broken);
+    if (copied == Copied::kWriteFailed) {
       LogException(L"cannot write " + downloadPath);
       return;
     }
-    received += static_cast<std::int64_t>(filled);
+    if (copied == Copied::kWhole) break;
+    if (copied == Copied::kEnded) broken.clear();
+    // The transfer broke off: ask for the rest, as long as the server's validator can show that
+    // the rest belongs to the same file.
+    std::unique_ptr<http::Request> whole;
+    request.reset();
+    while (!request && !whole && retries < kRetries && !record.Validator().empty()) {
+      ++retries;
+      std::this_thread::sleep_for(kRetryPause * retries);
+      request = OpenRest(address, existing + received, record, whole, broken);
+    }
+    if (whole && whole->ContentLength() > 0) {
+      // The file changed on the server, or the server sends only whole files: start from zero.
+      body.reset();
+      file.reset();
+      files::DeleteFileAt(downloadPath);
+      file = files::OutputFile::OpenForAppend(downloadPath);
+      if (!file) {
+        LogException(L"cannot write " + downloadPath);
+        return;
+      }
+      request = std::move(whole);
+      existing = received = 0;
+      announced = static_cast<long>(request->ContentLength());
+      record = RecordOf(url, announced, *request);
+      if (record.Validator().empty() || !SaveResumeRecord(recordPath_, record)) {
+        files::DeleteFileAt(recordPath_);
+        record.etag.clear();
+        record.lastModified.clear();
+      }
+      body = std::make_unique<BodyWriter>(*file);
+    }
+    if (!request) {
+      // Given up: the partial file and its record stay for a later start.
+      if (!broken.empty()) LogException(broken);
+      return;
+    }
   }
   if (!file->Close()) {
     LogException(L"cannot write " + downloadPath);
@@ -159,10 +295,11 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   request.reset();
   if (existing + received != announced) return;
+  if (files::PathExists(recordPath_)) files::DeleteFileAt(recordPath_);
   WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
   std::wstring digest;
   // Bytes that were in the file before this download are in the file's digest only.
-  if (!body.FinishDigest(digest) || existing != 0) {
+  if (!body->FinishDigest(digest) || existing != 0) {
     digest.clear();
     GetFileMd5(downloadPath, digest);
   }
@@ -172,5 +309,6 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     WriteUpdateLog(L"Refused update: " + reason);
     return;
   }
+  RecordTrial(installPath, address);
   LaunchUpdate(downloadPath, installPath);
 }

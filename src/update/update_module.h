@@ -1,11 +1,17 @@
 // The updater: asks the version service whether a newer build exists and downloads it.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/http.h"
+
+struct ResumeRecord;
 
 class CUpdateModule {
  public:
-  // Creates the cache folder when missing and deletes an earlier download there.
+  // Creates the cache folder when missing and deletes an earlier download there, unless a resume
+  // record beside it says which download it is the start of.
   // `fileName` is the download's name in the cache folder ("\ktrwmtmp.exe"), `subPath` the data
   // folder below the application data folder ("\telvo_0\telvo_0\").
   CUpdateModule(const std::wstring& fileName, const std::wstring& subPath);
@@ -19,7 +25,14 @@ class CUpdateModule {
   std::wstring HttpGetText();
 
   // Downloads `url` into downloadPath; a complete download hands over and does not return.
+  // A partial file of the same address, kept from an earlier start, is continued; a transfer
+  // that breaks off is taken up again from where it stopped, up to kRetries times.
   void DownloadUpdate(const std::wstring& url);
+
+  // Removes a partial download and its resume record.
+  void DiscardPartialDownload() const;
+
+  static constexpr int kRetries = 3;
 
   int WriteUpdateLog(const std::wstring& message) const;
 
@@ -32,5 +45,12 @@ class CUpdateModule {
  private:
   // Two log lines: what failed, then the error's own message (at most 254 characters).
   void LogException(const std::wstring& message) const;
+  // Asks for the rest of the partial file described by `record`: the answer when it continues
+  // the file, else null (a 200 answer is kept in `whole` for a start from zero).
+  std::unique_ptr<http::Request> OpenRest(const std::wstring& address, std::int64_t offset,
+                                          const ResumeRecord& record,
+                                          std::unique_ptr<http::Request>& whole, std::wstring& error);
   std::wstring logPath_;
+  std::wstring recordPath_;  // the resume record beside the download
+  bool answered_ = false;    // the version service's answer arrived whole
 };

@@ -11,6 +11,8 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "update/update_module.h"
+#include "update/update_trial.h"
+#include "update/version_answer.h"
 
 void RunUpdateCheck() {
   DeleteUpdateLogIfTooLarge(layout::UpdateLogPath());
@@ -21,7 +23,13 @@ void RunUpdateCheck() {
   const std::wstring baseUrl = resources::LoadText(IDS_VERSION_SERVICE);
   const std::wstring page = resources::LoadText(IDS_VERSION_QUERY);
   WriteUpdateLog(baseUrl + L"/" + page + version);
-  if (updater.CheckVersion(baseUrl, page, version) == 1) updater.DownloadUpdate(updater.downloadUrl);
+  if (updater.CheckVersion(baseUrl, page, version) != 1) return;
+  // A release whose build could not start here waits until the service announces another.
+  if (WasRolledBack(updater.installPath, DownloadAddress(updater.downloadUrl))) {
+    updater.WriteUpdateLog(L"Update not tried again: this release was rolled back");
+    return;
+  }
+  updater.DownloadUpdate(updater.downloadUrl);
 }
 
 void LaunchUpdate(const std::wstring& downloadPath, const std::wstring& installPath) {

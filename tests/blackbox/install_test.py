@@ -497,6 +497,10 @@ def uninstall_confirmed():
         wine("reg", "add", EMULATION, "/v", "other.exe", "/t", "REG_DWORD", "/d", "11000", "/f")
     leftover = leftover_name()
     leftover.write_bytes(b"half a copy")
+    # What an update left beside the program: the build it replaced, and a release rolled back.
+    kept = [INSTALL.parent / (INSTALL.name + suffix) for suffix in (".previous", ".rolledback")]
+    for path in kept:
+        path.write_bytes(b"kept by an update")
     confirm = shell_start(INSTALL, "-u")
     wid = question_box()
     if wid:
@@ -515,6 +519,7 @@ def uninstall_confirmed():
     if not WINDOWS:
         left = sorted(str(p.relative_to(ICON_THEME)) for p in ICON_THEME.glob("*/apps/vorlund*"))
         check("the icons in the theme go with the shortcuts", not left, left)
+    check("the build an update kept and its record are deleted", not any(p.exists() for p in kept))
     check("the Vorlund menu folder goes, the Halvex folder with another product stays",
           not MENU_INNER.exists() and (MENU_OUTER / "Other" / "keep.txt").exists())
     check("the data folder, the uninstall entry and the profile stay",

@@ -62,6 +62,12 @@ DATA = APPDATA / "telvo_0" / "telvo_0"
 LOG = DATA / "res" / "update.log"
 INSTALL = DATA / ("vorlund" + EXE)
 DOWNLOAD = APPDATA / "cache" / "ktrwmtmp.exe"  # the same name on both editions
+RECORD = APPDATA / "cache" / "ktrwmtmp.exe.resume"  # what a partial download keeps beside it
+KEPT = DATA / ("vorlund" + EXE + ".previous")  # the build an update replaced
+TRIAL = DATA / ("vorlund" + EXE + ".trial")
+ROLLED_BACK = DATA / ("vorlund" + EXE + ".rolledback")
+ROLLBACK_LINE = "Update rolled back: the new build ended before its login window was shown (exit code 1)"
+NOT_AGAIN = "Update not tried again: this release was rolled back"
 
 
 def install_target_text():
@@ -114,10 +120,13 @@ def reset(installed=INSTALLED):
     INSTALL.chmod(0o755)
 
 
+def control(query):
+    with urllib.request.urlopen(f"http://127.0.0.1:{PORT}/control/{query}", timeout=10) as answer:
+        return answer.read().decode()
+
+
 def set_scenario(name):
-    url = f"http://127.0.0.1:{PORT}/control/scenario?name={urllib.parse.quote(name, safe='')}"
-    with urllib.request.urlopen(url, timeout=10) as answer:
-        answer.read()
+    control(f"scenario?name={urllib.parse.quote(name, safe='')}")
 
 
 def wait_for(predicate, seconds=30):
@@ -288,37 +297,170 @@ def check_unreachable_service(server):
     listener.close()
 
 
-def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain"):
+def check_whole_chain(scenario, installed=INSTALLED, update_file=UPDATE, label="chain", fresh=True,
+                      status="200"):
+    """The whole chain with no display: the new build is handed over and started, cannot open its
+    window and ends at once, so the kept build is put back and started; it asks the service again
+    and does not try the same release."""
     update = pathlib.Path(update_file).read_bytes()
-    reset(installed)
+    if fresh:
+        reset(installed)
+    else:
+        (DATA / "res" / "update.log").unlink(missing_ok=True)
+    before = INSTALL.read_bytes()
     set_scenario(scenario)
     done = run(INSTALL)
-    finished = wait_for(lambda: SEP in log_messages()[-1:] and "Update success" in "".join(log_messages()))
+    finished = wait_for(lambda: log_messages()[-1:] == [NOT_AGAIN])
     url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
-    expected = head(url + ("\n" if scenario == "update-newline" else "")) + [
-        "ExcuUpdate,URL=" + url + ("\n" if scenario == "update-newline" else ""),
-        "Http QueryInfoStatusCode:200",
+    answer = url + ("\n" if scenario == "update-newline" else "")
+    expected = head(answer) + [
+        "ExcuUpdate,URL=" + answer,
+        f"Http QueryInfoStatusCode:{status}",
         f"Content length:{len(update)}",
         f"Finish download,file size={len(update)}",
         "Finish download,file md5=" + md5(update),
         "Finish download,current file md5=" + md5(update),
         "Update success.Current Version:1.0.0.2",
         SEP,
-    ]
+        ROLLBACK_LINE,
+    ] + head(answer) + [NOT_AGAIN]
     messages = log_messages()
     check(f"{label} ({scenario}): the installed copy ends with 0 after starting the download",
           done.returncode == 0 and finished, f"exit {done.returncode}, log {messages!r}")
-    check(f"{label} ({scenario}): every log line in order", messages == expected,
-          f"log {messages!r}\n     expected {expected!r}")
-    check(f"{label} ({scenario}): the installed copy is the new build",
-          file_info("version", INSTALL) == "1.0.0.2" and file_info("md5", INSTALL) == md5(update),
-          f"version {file_info('version', INSTALL)!r}")
-    check(f"{label} ({scenario}): the download stays in the cache", DOWNLOAD.exists())
-    # The installed copy that the hand-over started inherits the standard error of the chain, and
+    check(f"{label} ({scenario}): every log line in order, the rollback's and the next run's too",
+          messages == expected, f"log {messages!r}\n     expected {expected!r}")
+    check(f"{label} ({scenario}): the previous build is back, nothing is kept or on trial",
+          INSTALL.read_bytes() == before and not KEPT.exists() and not TRIAL.exists()
+          and ROLLED_BACK.exists(), f"version {file_info('version', INSTALL)!r}")
+    check(f"{label} ({scenario}): no resume record stays", not RECORD.exists())
+    # The new build that the hand-over started inherits the standard error of the chain, and
     # so says there which role it plays (it is started with no command line: the launcher).
     said = done.stderr.decode(errors="replace")
     check(f"{label} ({scenario}): the hand-over started the installed copy as a launcher",
           LAUNCHER_SAID in said, f"stderr {said!r}")
+
+
+def check_good_build(display):
+    """With a display the new build shows its login window: it stays, the replaced build is kept
+    beside it, and the next start is the new build."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    reset()
+    ROLLED_BACK.write_text("an address from an earlier release")
+    set_scenario("update")
+    command = ([WINE_RUN] if WINDOWS else []) + [str(INSTALL)]
+    said = tempfile.TemporaryFile()
+    # No accessibility bus: it would outlive the launcher the test ends.
+    chain = subprocess.Popen(command, env=dict(ENV, DISPLAY=display, NO_AT_BRIDGE="1"), stdout=subprocess.DEVNULL,
+                             stderr=said, start_new_session=True)
+    try:
+        shown = wait_for(lambda: SEP in log_messages() and INSTALL.read_bytes() == update
+                         and not TRIAL.exists(), 120)
+        time.sleep(2)
+        messages = log_messages()
+        check("good build: it showed its login window and stays, without a rollback",
+              # (its own update run may add lines once its login page loads from a demo site)
+              shown and "Update success.Current Version:1.0.0.2" in messages
+              and not any("rolled back" in m for m in messages),
+              f"log {messages!r}, trial {TRIAL.exists()}, stderr {said.seek(0) or said.read()[-2000:]!r}")
+        check("good build: the kept build is the previous one",
+              KEPT.exists() and KEPT.read_bytes() == pathlib.Path(INSTALLED).read_bytes())
+        check("good build: an announcement of another release forgets the rolled-back one",
+              not ROLLED_BACK.exists())
+    finally:
+        if WINDOWS:
+            subprocess.run(["wineserver", "-k"], env=ENV)
+            subprocess.run(["wineserver", "-w"], env=ENV)
+            subprocess.run(["bash", str(REPO / "tools" / "wine-prefix.sh")], env=ENV)
+        else:
+            try:
+                os.killpg(chain.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        chain.wait()
+    done = run(INSTALL)
+    check("good build: the next start is the new build, and the kept one stays",
+          LAUNCHER_SAID in done.stderr.decode(errors="replace") and INSTALL.read_bytes() == update
+          and KEPT.read_bytes() == pathlib.Path(INSTALLED).read_bytes())
+
+
+def start_display():
+    """An X display of this test's own (Xvfb), for the good build's login window. Other servers
+    on the machine may take a number at the same moment: a display that does not answer is
+    given up and another started."""
+    for _ in range(5):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x900x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        display = ":" + os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
+            return xvfb, display
+        xvfb.terminate()
+        xvfb.wait()
+    raise RuntimeError("no X display could be started")
+
+
+def check_resume():
+    """A download cut at a given byte: taken up again with Range in the same run; given up after
+    the retries, and then continued by the next start; started over when the file changed."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    size, cut = len(update), len(update) // 2 + 1234
+    path = f"/files/vorlund-1.0.0.2{EXE}"
+    whole = f"{path} range=- if-range=- -> 200"
+
+    def ranged(status, etag=r'"[0-9a-f]{20}"'):
+        return re.compile(re.escape(f"{path} range=bytes={cut}-{size} if-range=") + etag + f" -> {status}")
+
+    def requests_match(expected):
+        lines = control("requests").splitlines()
+        ok = len(lines) == len(expected) and all(
+            line == e if isinstance(e, str) else e.fullmatch(line) for line, e in zip(lines, expected))
+        return ok, lines
+
+    control("requests")
+    control(f"cut?at={cut}&times=1")
+    check_whole_chain("update", label=f"cut once at byte {cut}")
+    ok, lines = requests_match([whole, ranged(206)])
+    check("cut once: the same run asked for the rest with Range and If-Range", ok, repr(lines))
+
+    # Cut on the first transfer and on each of the three retries: the run gives up, the partial
+    # file and its record stay; the next start asks for the rest.
+    reset()
+    control(f"cut?at={cut}&times=4")
+    url = f"http://127.0.0.1:{PORT}{path}"
+    set_scenario("update")
+    done = run(INSTALL)
+    messages = log_messages()
+    expected = head(url) + ["ExcuUpdate,URL=" + url, "Http QueryInfoStatusCode:200", f"Content length:{size}"]
+    check("cut four times: the run gives up with the lines of a body cut short",
+          done.returncode == 0 and messages == expected, f"exit {done.returncode}, log {messages!r}")
+    partial_ok = DOWNLOAD.exists() and DOWNLOAD.read_bytes() == update[:cut] and RECORD.exists()
+    record = RECORD.read_text() if RECORD.exists() else ""
+    check("cut four times: the partial file and its record stay in the cache",
+          partial_ok and f"size={size}\n" in record and f"url={url}\n" in record,
+          f"partial {DOWNLOAD.stat().st_size if DOWNLOAD.exists() else None}, record {record!r}")
+    ok, lines = requests_match([whole] + [ranged(206)] * 3)
+    check("cut four times: three retries, each with Range", ok, repr(lines))
+    etag = re.search(r"etag=(.*)\n", record).group(1) if "etag=" in record else "?"
+    check_whole_chain("update", label="the next start", fresh=False, status="206")
+    ok, lines = requests_match([ranged(206, re.escape(etag))])
+    check("the next start asked only for the rest", ok, repr(lines))
+
+    # The same, but the file on the server changed meanwhile: If-Range gets it whole.
+    reset()
+    control(f"cut?at={cut}&times=4")
+    set_scenario("update")
+    run(INSTALL)
+    control("requests")
+    control("validator?salt=rebuilt")
+    try:
+        check_whole_chain("update", label="a changed file", fresh=False)
+        ok, lines = requests_match([ranged(200)])
+        check("a changed file: the whole file came with 200 and was taken from byte 0", ok, repr(lines))
+    finally:
+        control("validator?salt=")
 
 
 def check_signed_chain(files):
@@ -438,6 +580,13 @@ def main():
         check_version_text_with_spaces()
         check_whole_chain("update")
         check_whole_chain("update-newline")
+        check_resume()
+        xvfb, display = start_display()
+        try:
+            check_good_build(display)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
         if not WINDOWS:
             check_signed_chain(files)
         check_hand_over_refusals()

@@ -123,6 +123,45 @@ TEST(HttpTest, AnswersOfTheService) {
   }
 }
 
+// Extra request lines reach the server, and the answer's headers can be read: a range of a
+// download comes with 206 and its Content-Range; an If-Range naming another file gets it whole.
+TEST(HttpTest, RangesAndAnswerHeaders) {
+  http::Error error;
+  auto whole = http::Request::Open(Service() + L"/s/bytes-5000", 5000, error);
+  ASSERT_TRUE(whole) << text::ToUtf8(error.message);
+  const std::string etag = whole->Header("etag");
+  EXPECT_EQ(etag.size(), 22u);
+  EXPECT_EQ(whole->Header("no-such-header"), "");
+  EXPECT_FALSE(whole->Header("last-modified").empty());
+
+  struct Ranged {
+    std::vector<std::string> lines;
+    long status;
+    const char* contentRange;
+    std::string body;
+  } cases[] = {
+      {{"Range: bytes=1000-5000"}, 206, "bytes 1000-4999/5000", Pattern(5000).substr(1000)},
+      {{"Range: bytes=4999-"}, 206, "bytes 4999-4999/5000", Pattern(5000).substr(4999)},
+      {{"Range: bytes=1000-5000", "If-Range: " + etag}, 206, "bytes 1000-4999/5000", Pattern(5000).substr(1000)},
+      {{"Range: bytes=1000-5000", "If-Range: \"other\""}, 200, "", Pattern(5000)},
+      {{"Range: bytes=5000-5000"}, 416, "bytes */5000", ""},
+  };
+  for (const Ranged& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    auto request = http::Request::Open(Service() + L"/s/redirect-bytes-5000", 5000, error, c.lines);
+    ASSERT_TRUE(request) << text::ToUtf8(error.message);
+    EXPECT_EQ(request->StatusCode(), c.status);
+    EXPECT_EQ(request->Header("content-range"), c.contentRange);
+    EXPECT_EQ(request->ContentLength(), static_cast<std::int64_t>(c.body.size()));
+    std::string body;
+    char buffer[4096];
+    long n;
+    while ((n = request->Read(buffer, sizeof(buffer), error)) > 0) body.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(body == c.body) << body.size();
+  }
+}
+
 TEST(HttpTest, AnnouncedAddressKeepsItsLineBreak) {
   Fetched f = Fetch(Service() + L"/s/update-newline");
   ASSERT_TRUE(f.opened);

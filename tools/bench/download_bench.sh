@@ -9,6 +9,10 @@
 # the updater with its HTTP, digest and file code. The launcher's process also carries the
 # windowing libraries; download_update_launcher_libs, the same program linked with the
 # launcher's whole library set, shows that figure.
+# The resume case: the demo site cuts the download at half on the first transfer and on each of
+# the updater's three retries, so the run gives up with half the file kept beside its record; the
+# next run asks for the rest with Range. Printed: the bytes each run received and its time, beside
+# an uncut download's.
 # Needs the targets download_update, download_update_launcher_libs and md5file built.
 # usage: tools/bench/download_bench.sh [BUILD_DIR] [SIZE_MIB] [RUNS]
 set -euo pipefail
@@ -47,6 +51,22 @@ for ((run = 1; run <= runs; run++)); do
   [ -n "$logged" ] && [ "$logged" = "$digest" ] || { echo "logged digest '$logged' is not the file's $digest"; exit 1; }
   measure curl curl -s -o "$work/curl.bin" "$url"
 done
+# Resume: cut at half four times (the first transfer and its three retries), then the next start.
+control() { curl -s "http://127.0.0.1:$port/control/$1" >/dev/null; }
+half=$((size * 1024 * 1024 / 2))
+for ((run = 1; run <= runs; run++)); do
+  rm -f "$log" "$ours_file" "$ours_file.resume"
+  control "cut?at=$half&times=4"
+  as_updater measure resume-cut "$build/tools/bench/download_update" "$url"
+  kept=$(stat -c %s "$ours_file")
+  [ -f "$ours_file.resume" ] || { echo "the cut download left no resume record"; exit 1; }
+  as_updater measure resume-rest "$build/tools/bench/download_update" "$url"
+  cmp -s "$ours_file" "$work/files/big.bin" || { echo "the resumed download differs from the file served"; exit 1; }
+  logged=$(iconv -f UTF-16LE -t UTF-8 "$log" | sed -n 's/.*Finish download,file md5=\([0-9a-f]*\).*/\1/p')
+  digest=$("$build/tools/bench/md5file" "$ours_file" | cut -d' ' -f1)
+  [ "$logged" = "$digest" ] || { echo "resumed: logged digest '$logged' is not the file's $digest"; exit 1; }
+  echo "resumed $kept $(( $(stat -c %s "$work/files/big.bin") - kept ))" >>"$work/results"
+done
 as_updater measure launcher-libs "$build/tools/bench/download_update_launcher_libs" "$url"
 measure md5sum md5sum "$work/curl.bin"
 # The processes before any byte moves (a refused connection; the updater removes its download):
@@ -57,10 +77,13 @@ measure curl-idle curl -s "http://127.0.0.1:1/none" || true
 
 python3 - "$work/results" "$size" "$runs" <<'EOF'
 import statistics, sys
-rows, threads = {}, []
+rows, threads, resumed = {}, [], []
 for line in open(sys.argv[1]):
     if line.startswith("threads "):
         threads.append(tuple(float(x) for x in line.split()[1:]))
+        continue
+    if line.startswith("resumed "):
+        resumed.append(tuple(int(x) for x in line.split()[1:]))
         continue
     label, wall, cpu, peak = line.split()
     rows.setdefault(label, []).append((float(wall), float(cpu), int(peak)))
@@ -86,4 +109,12 @@ print(f"  median ratio updater/curl: time {u[0] / c[0]:.2f}, processor time {u[1
       f"peak memory {u[2] / c[2]:.2f} (download path; with the launcher's libraries "
       f"{med['launcher-libs'][2] / c[2]:.2f})")
 print(f"  busier updater thread against curl's processor time: {max(caller, digest) / c[1]:.2f}")
+whole = size * 1024 * 1024
+kept = statistics.median(r[0] for r in resumed)
+rest = statistics.median(r[1] for r in resumed)
+cw, rw = med["resume-cut"][0], med["resume-rest"][0]
+print(f"Resume: cut at half on the transfer and its three retries, then the next start")
+print(f"  cut run:  {kept / 2**20:7.1f} MiB kept in the cache, {cw:6.2f} s (3 s of it the pauses before the retries)")
+print(f"  next run: {rest / 2**20:7.1f} MiB asked for with Range ({rest / whole:.2f} of the file), {rw:6.2f} s; "
+      f"an uncut download {u[0]:.2f} s: ratio {rw / u[0]:.2f}")
 EOF

@@ -23,15 +23,26 @@ Scenarios (n is a byte count):
   long-<n>                     announces n bytes and sends 100 more
   file-<name>                  a file from --files-dir with its length
   echo-version                 (whole service only) "-1 v=" and the running version as read
+bytes-<n> and file-<name> (and /files/<name>) carry an ETag and a Last-Modified and answer a
+"Range: bytes=a-b" or "bytes=a-" request with 206 and its Content-Range; an If-Range that no
+longer names them gets the whole body with 200. Controls of the version services:
+  /control/cut?at=<n>&times=<k>  the next k such downloads stop at byte n of the file (counted
+                                 from its start, whatever range was asked) and close the connection
+  /control/validator?salt=<text> changes every ETag and Last-Modified, as a new file would
+  /control/requests              the downloads asked since the last look, one line each:
+                                 "<path> range=<Range or -> if-range=<If-Range or -> -> <status>"
 --free-ports binds every port the system chooses, and --port-file writes "<name> <port>" lines
 (site, version-linux, version-windows, tls, blackhole); the tls port is the version service
 over TLS with a certificate nobody trusts. The blackhole port listens but its queue is
 full, so a connection attempt to it never completes. --background returns once the ports are
 bound; --stop PIDFILE ends such a server."""
 import argparse
+import email.utils
+import hashlib
 import http.server
 import os
 import pathlib
+import re
 import signal
 import socket
 import socketserver
@@ -88,6 +99,18 @@ def version_handler(edition):
                     name = urllib.parse.parse_qs(url.query).get("name", [""])[0]
                     self.server.scenario = name
                     self.send_body(200, b"ok")
+                elif url.path == "/control/cut":
+                    query = urllib.parse.parse_qs(url.query)
+                    self.server.cut_at = count(query.get("at", ["0"])[0])
+                    self.server.cut_times = count(query.get("times", ["1"])[0])
+                    self.send_body(200, b"ok")
+                elif url.path == "/control/validator":
+                    self.server.validator_salt = urllib.parse.parse_qs(url.query).get("salt", [""])[0]
+                    self.send_body(200, b"ok")
+                elif url.path == "/control/requests":
+                    with self.server.lock:
+                        lines, self.server.requests = self.server.requests, []
+                    self.send_body(200, "".join(line + "\n" for line in lines).encode())
                 elif len(parts) == 3 and parts[1] == "files":
                     self.answer("file-" + parts[2])
                 else:
@@ -122,7 +145,8 @@ def version_handler(edition):
                 self.send_header("Content-Length", "0")
                 self.end_headers()
             elif kind == "bytes":
-                self.send_body(200, pattern(count(arg)))
+                n = count(arg)
+                self.send_ranged(n, f"bytes-{n}", 0, lambda start, end: pattern(end)[start:])
             elif kind == "text":
                 self.send_body(200, letters(count(arg)))
             elif kind == "file":
@@ -130,7 +154,9 @@ def version_handler(edition):
                 if "/" in arg or not path.is_file():
                     self.send_body(404, b"no such file")
                 else:
-                    self.send_file(path)
+                    stat = path.stat()
+                    self.send_ranged(stat.st_size, f"{arg}-{stat.st_size}-{stat.st_mtime_ns}",
+                                     stat.st_mtime, None, path)
             elif kind == "chunked":
                 body = pattern(count(arg))
                 self.start(200, None, {"Transfer-Encoding": "chunked"})
@@ -174,11 +200,53 @@ def version_handler(edition):
             self.end_headers()
             self.wfile.write(body)
 
-        def send_file(self, path):
-            self.start(200, path.stat().st_size)
-            # The kernel moves the bytes (sendfile); over TLS Python falls back to plain sends.
-            with open(path, "rb") as f:
-                self.connection.sendfile(f)
+        def send_ranged(self, size, identity, mtime, make, path=None):
+            """A download of `size` bytes, given by make(start, end) or read from `path`, with its
+            validators; a Range request gets its part with 206, unless If-Range names other
+            validators. A cut set by /control/cut stops it at that byte of the whole."""
+            salt = self.server.validator_salt
+            etag = '"' + hashlib.sha1(f"{identity}|{salt}".encode()).hexdigest()[:20] + '"'
+            # A changed salt moves the time too, as a replaced file would.
+            modified = email.utils.formatdate(int(mtime) + (len(salt) * 86400 + 1 if salt else 0),
+                                              usegmt=True)
+            start, end, status = 0, size, 200
+            asked = self.headers.get("Range")
+            if_range = self.headers.get("If-Range")
+            match = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")
+            if match and (if_range is None or if_range in (etag, modified)):
+                first = int(match.group(1))
+                last = min(int(match.group(2)), size - 1) if match.group(2) else size - 1
+                if first >= size or last < first:
+                    self.record(asked, if_range, 416)
+                    self.start(416, 0, {"Content-Range": f"bytes */{size}"})
+                    return
+                start, end, status = first, last + 1, 206
+            self.record(asked, if_range, status)
+            headers = {"ETag": etag, "Last-Modified": modified, "Accept-Ranges": "bytes"}
+            if status == 206:
+                headers["Content-Range"] = f"bytes {start}-{end - 1}/{size}"
+            self.start(status, end - start, headers)
+            stop = end
+            with self.server.lock:
+                if self.server.cut_times > 0:
+                    self.server.cut_times -= 1
+                    stop = max(start, min(end, self.server.cut_at))
+            if path is not None:
+                # The kernel moves the bytes (sendfile); over TLS Python falls back to plain sends.
+                with open(path, "rb") as f:
+                    if stop > start:
+                        self.connection.sendfile(f, start, stop - start)
+            else:
+                self.wfile.write(make(start, end)[: stop - start])
+            self.wfile.flush()
+            if stop < end:
+                self.connection.shutdown(socket.SHUT_RDWR)
+
+        def record(self, asked, if_range, status):
+            with self.server.lock:
+                self.server.requests.append(
+                    f"{urllib.parse.urlsplit(self.path).path} range={asked or '-'} "
+                    f"if-range={if_range or '-'} -> {status}")
 
         def log_message(self, fmt, *args):
             sys.stderr.write(f"version service ({edition}): " + (fmt % args) + "\n")
@@ -189,6 +257,13 @@ def version_handler(edition):
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.lock = threading.Lock()
+        self.cut_at = self.cut_times = 0
+        self.validator_salt = ""
+        self.requests = []
 
 
 def blackhole(host):

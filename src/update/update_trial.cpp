@@ -1,0 +1,123 @@
+// The trial of a new build and the return to the kept one.
+#include "update/update_trial.h"
+
+#include <memory>
+#include <thread>
+
+#include "local/update_log.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kWatchPoll{100};
+constexpr std::chrono::seconds kPutBackWait{5};
+
+std::string ReadSmallFile(const std::wstring& path) {
+  std::string out;
+  std::unique_ptr<files::InputFile> file = files::InputFile::Open(path);
+  if (!file) return out;
+  char buffer[4096];
+  long n;
+  while (out.size() < 16384 && (n = file->Read(buffer, sizeof(buffer))) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  return out;
+}
+
+bool WriteSmallFile(const std::wstring& path, const std::string& bytes) {
+  std::unique_ptr<files::ExclusiveFile> file = files::ExclusiveFile::Create(path);
+  return file && file->Append(bytes);
+}
+
+void DeleteIfThere(const std::wstring& path) {
+  if (files::PathExists(path)) files::DeleteFileAt(path);
+}
+
+// Puts the kept build back at the install path and starts it; the release on trial is not to be
+// tried again.
+void RollBack(const std::wstring& install, const std::wstring& reason) {
+  const std::wstring kept = KeptBuildPath(install);
+  long error = 0;
+  // The system may hold the ended build's file a moment longer.
+  const auto end = std::chrono::steady_clock::now() + kPutBackWait;
+  bool putBack;
+  while (!(putBack = files::ReplaceFileWithCopy(kept, install, error)) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(kWatchPoll);
+  }
+  if (!putBack) {
+    WriteUpdateLog(L"Update rollback failed: " + reason + L"; the kept build could not be put back (error " +
+                   std::to_wstring(error) + L")");
+    return;
+  }
+  WriteSmallFile(RolledBackPath(install), ReadSmallFile(TrialRecordPath(install)));
+  DeleteIfThere(TrialRecordPath(install));
+  // The install path holds the kept build again: one copy of it is enough.
+  DeleteIfThere(kept);
+  WriteUpdateLog(L"Update rolled back: " + reason);
+  process::Start(install, L"");
+}
+
+}  // namespace
+
+std::wstring KeptBuildPath(const std::wstring& install) { return install + L".previous"; }
+std::wstring TrialRecordPath(const std::wstring& install) { return install + L".trial"; }
+std::wstring RolledBackPath(const std::wstring& install) { return install + L".rolledback"; }
+
+void RecordTrial(const std::wstring& install, const std::wstring& announced) {
+  WriteSmallFile(TrialRecordPath(install), text::ToUtf8(announced));
+}
+
+bool WasRolledBack(const std::wstring& install, const std::wstring& announced) {
+  const std::wstring path = RolledBackPath(install);
+  if (!files::PathExists(path)) return false;
+  if (ReadSmallFile(path) == text::ToUtf8(announced)) return true;
+  files::DeleteFileAt(path);
+  return false;
+}
+
+bool KeepPreviousBuild(const std::wstring& install) {
+  if (!files::PathExists(install)) return false;
+  long error = 0;
+  return files::ReplaceFileWithCopy(install, KeptBuildPath(install), error);
+}
+
+void StartOnTrial(const std::wstring& install) {
+  // An updater older than the trial wrote no record: the trial needs one all the same.
+  const std::wstring trial = TrialRecordPath(install);
+  if (!files::PathExists(trial) && !WriteSmallFile(trial, std::string())) {
+    process::Start(install, L"");
+    return;
+  }
+  std::unique_ptr<process::Child> child = process::StartChild(install, L"");
+  if (!child) {
+    RollBack(install, L"the new build could not be started");
+    return;
+  }
+  const auto end = std::chrono::steady_clock::now() + kTrialLimit;
+  int exitCode = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    // Its login window was shown: good, whatever it does next.
+    if (!files::PathExists(trial)) return;
+    if (child->HasEnded(exitCode)) {
+      if (!files::PathExists(trial)) return;
+      RollBack(install, L"the new build ended before its login window was shown (exit code " +
+                            std::to_wstring(exitCode) + L")");
+      return;
+    }
+    std::this_thread::sleep_for(kWatchPoll);
+  }
+  // Still running after the limit: it is left to run, and counts as good.
+  DeleteIfThere(trial);
+}
+
+void ConfirmRunningBuild() {
+  const std::wstring trial = TrialRecordPath(process::ModuleFileName());
+  if (files::PathExists(trial)) files::DeleteFileAt(trial);
+}
+
+void RemoveKeptBuild(const std::wstring& install) {
+  DeleteIfThere(KeptBuildPath(install));
+  DeleteIfThere(TrialRecordPath(install));
+  DeleteIfThere(RolledBackPath(install));
+}
