@@ -17,7 +17,7 @@ packages=(
   # panel that takes screen space
   openbox trayer
   # a Wayland session for the tests: weston (nested in Xvfb through its x11 back end) with Xwayland
-  weston xwayland x11-utils
+  weston xwayland
   # signatures of the Linux edition: Ed25519 from libsodium, and its Python binding for the signing tool
   libsodium-dev python3-nacl
   # fetching Debian's zlib sources, whose minizip the Windows edition compiles
@@ -32,7 +32,7 @@ packages=(
   libdbusmenu-glib-dev
   # tests of the StatusNotifierItem and the GlobalShortcuts portal: a private session bus, gdbus,
   # and peers written with GIO's Python binding; xmessage and xprop for windows and their class
-  dbus dbus-daemon libglib2.0-bin python3-gi gir1.2-glib-2.0 x11-utils
+  dbus dbus-daemon libglib2.0-bin python3-gi gir1.2-glib-2.0
 )
 
 missing=()
