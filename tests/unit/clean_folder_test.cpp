@@ -17,6 +17,9 @@
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 #endif
 
 using test_support::ScratchFolder;
@@ -130,6 +133,8 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
       {L"readonly/locked.css", false, false},  // read-only file
       {L"ro-folder", true, false},             // read-only folder with a file
       {L"ro-folder/inside.gif", false, false},
+      {L"closed", true, false},  // no permission at all for anyone (Linux)
+      {L"closed/inside.txt", false, false},
       {L"named", true, true},
       {L"named/desktop.INI", true, true},  // a folder of that name is skipped too
       {L"named/desktop.INI/kept.txt", false, true},
@@ -148,6 +153,9 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
   }
   MakeReadOnly(at(L"readonly/locked.css"));
   MakeReadOnly(at(L"ro-folder"));
+#ifndef _WIN32
+  chmod(text::ToUtf8(at(L"closed")).c_str(), 0);
+#endif
 
   // Links out of the cache: removed as links, their targets untouched.
   const bool folderLink = MakeFolderLink(precious, at(L"link-to-precious"));
@@ -184,6 +192,40 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
   EXPECT_EQ(out.find("开始清理save.dat文件夹"), std::string::npos) << "a link's target was entered";
   EXPECT_EQ(out.find("deep.dat"), std::string::npos) << "a link's target was entered";
 }
+
+#ifndef _WIN32
+// A folder entry that another process keeps swapping for a link to a read-only folder outside:
+// whatever the walk finds at the moment it changes permission bits, the outside folder keeps its
+// own. The swap has to land between the walk's look at the entry and its change, so it is tried
+// many times over.
+TEST(CleanFolder, AFolderSwappedForALinkLeavesTheLinkTargetsBits) {
+  ScratchFolder scratch;
+  const std::string cache = text::ToUtf8(scratch.File(L"cache"));
+  const std::string outside = text::ToUtf8(scratch.File(L"outside"));
+  const std::string entry = cache + "/swap";
+  ASSERT_EQ(mkdir(cache.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(outside.c_str(), 0500), 0);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      mkdir(entry.c_str(), 0500);
+      rmdir(entry.c_str());
+      symlink(outside.c_str(), entry.c_str());
+      unlink(entry.c_str());
+    }
+  });
+  struct stat st {};
+  int rounds = 0;
+  testing::internal::CaptureStderr();
+  for (; rounds < 20000 && stat(outside.c_str(), &st) == 0 && (st.st_mode & 07777) == 0500; ++rounds)
+    cache_cleaning::CleanFolder(scratch.File(L"cache"));
+  testing::internal::GetCapturedStderr();
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(st.st_mode & 07777, 0500u) << "changed after " << rounds << " cleanings";
+  chmod(outside.c_str(), 0700);
+}
+#endif
 
 TEST(CleanFolder, AFolderThatCannotBeSearchedGivesFalseAndStays) {
   ScratchFolder scratch;
