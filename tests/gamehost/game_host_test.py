@@ -196,9 +196,12 @@ def main_window_frame(session, port):
         before = geometry(wid)
         said = junk(wid, wid, JUNK_TO_MAIN)
         time.sleep(0.5)
-        check(said == ["0"] and app.poll() is None and geometry(wid) == before and main_window(5) == wid,
+        after = geometry(wid) if app.poll() is None and main_window(5) == wid else None
+        check(said == ["0"] and app.poll() is None and after == before,
               "messages of numbers the main window does not take from others, with junk values, change nothing",
-              (said, app.poll(), before, geometry(wid)))
+              (said, app.poll(), before, after))
+        if app.poll() is not None:
+            return
     else:
         out = subprocess.run(session.command(FRAME, "--child", TITLE), capture_output=True, text=True,
                              env=session.env, timeout=30).stdout.split()

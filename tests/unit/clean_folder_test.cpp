@@ -15,11 +15,13 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <thread>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
 #endif
 
 using test_support::ScratchFolder;
@@ -193,37 +195,43 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
   EXPECT_EQ(out.find("deep.dat"), std::string::npos) << "a link's target was entered";
 }
 
-#ifndef _WIN32
-// A folder entry that another process keeps swapping for a link to a read-only folder outside:
-// whatever the walk finds at the moment it changes permission bits, the outside folder keeps its
-// own. The swap has to land between the walk's look at the entry and its change, so it is tried
-// many times over.
-TEST(CleanFolder, AFolderSwappedForALinkLeavesTheLinkTargetsBits) {
+#ifdef __linux__
+// The walk's look at an entry (fstatat) is taken over here, so that a test can swap the entry for
+// a link right after the look, as another process could: the race, made certain.
+namespace {
+std::string swapEntry, swapWith;  // exchanged once, after the look at an entry named "swap"
+}  // namespace
+
+extern "C" int fstatat(int dirfd, const char* path, struct stat* buf, int flags) {
+  const int got = static_cast<int>(syscall(SYS_newfstatat, dirfd, path, buf, flags));
+  if (!swapEntry.empty() && std::strcmp(path, "swap") == 0) {
+    syscall(SYS_renameat2, AT_FDCWD, swapEntry.c_str(), AT_FDCWD, swapWith.c_str(), RENAME_EXCHANGE);
+    swapEntry.clear();
+  }
+  return got;
+}
+
+TEST(CleanFolder, AFolderSwappedForALinkAfterTheLookLeavesTheLinkTargetsBits) {
   ScratchFolder scratch;
   const std::string cache = text::ToUtf8(scratch.File(L"cache"));
   const std::string outside = text::ToUtf8(scratch.File(L"outside"));
-  const std::string entry = cache + "/swap";
+  const std::string link = text::ToUtf8(scratch.File(L"link"));
   ASSERT_EQ(mkdir(cache.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(outside.c_str(), 0500), 0);
-  std::atomic<bool> stop{false};
-  std::thread swapper([&] {
-    while (!stop) {
-      mkdir(entry.c_str(), 0500);
-      rmdir(entry.c_str());
-      symlink(outside.c_str(), entry.c_str());
-      unlink(entry.c_str());
-    }
-  });
-  struct stat st {};
-  int rounds = 0;
+  ASSERT_EQ(mkdir((cache + "/swap").c_str(), 0500), 0);  // a folder whose bits the walk changes
+  ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+  swapEntry = cache + "/swap", swapWith = link;
   testing::internal::CaptureStderr();
-  for (; rounds < 20000 && stat(outside.c_str(), &st) == 0 && (st.st_mode & 07777) == 0500; ++rounds)
-    cache_cleaning::CleanFolder(scratch.File(L"cache"));
+  cache_cleaning::CleanFolder(scratch.File(L"cache"));
   testing::internal::GetCapturedStderr();
-  stop = true;
-  swapper.join();
-  EXPECT_EQ(st.st_mode & 07777, 0500u) << "changed after " << rounds << " cleanings";
+  const bool swapped = swapEntry.empty();
+  swapEntry.clear();
+  struct stat st {};
+  ASSERT_TRUE(swapped) << "the walk never looked at the entry";
+  ASSERT_EQ(stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0500u);
   chmod(outside.c_str(), 0700);
+  chmod(link.c_str(), 0700);
 }
 #endif
 
