@@ -54,7 +54,10 @@ void CGameWndDlg::MoveOverFrame(const ui::CRect&, bool) {
 
 // The frame makes the plug its child when it adopts it; from now on only the frame's messages
 // are taken.
-void CGameWndDlg::JoinFrame() { gamehost::ReceiveWindowMessages(*this, frameWnd); }
+// The frame's messages: reload, layout and close.
+void CGameWndDlg::JoinFrame() {
+  gamehost::ReceiveWindowMessages(*this, frameWnd, {WM_GAMEHOST_REFRESH, WM_GAMEHOST_LAYOUT, ui::kWmClose});
+}
 
 // Mapped by the socket; a frame that unmapped it hides it.
 bool CGameWndDlg::IsShownInFrame() {

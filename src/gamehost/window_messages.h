@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "ui/messages.h"
 #include "ui/wnd.h"
@@ -26,10 +27,12 @@ std::intptr_t SendToWindow(ui::CWnd& from, ui::WindowHandle to, unsigned message
 bool PostToWindow(ui::CWnd& from, ui::WindowHandle to, unsigned message, std::uintptr_t wParam,
                   std::intptr_t lParam);
 
-// Linux: messages of other processes for `wnd` reach its message map, those sent answered once
-// handled; with `peer` set only messages whose sender is that window are taken. Windows: the
-// system delivers them already.
-void ReceiveWindowMessages(ui::CWnd& wnd, ui::WindowHandle peer);
+// Linux: the messages of other processes for `wnd` whose numbers are in `served` reach its message
+// map, those sent answered once handled; every other number is dropped unanswered, as any X
+// client can send these events. With `peer` set only messages whose sender field names that
+// window are taken (X does not say who sent an event: this sorts, it does not authenticate).
+// Windows: the system delivers them already.
+void ReceiveWindowMessages(ui::CWnd& wnd, ui::WindowHandle peer, std::initializer_list<unsigned> served);
 
 // `wnd`'s handle as other processes name it (Linux: the X window id of its top-level window).
 ui::WindowHandle HandleForOthers(ui::CWnd& wnd);

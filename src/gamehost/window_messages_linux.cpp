@@ -8,7 +8,9 @@
 #include <gtk/gtk.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace gamehost {
 
@@ -76,6 +78,7 @@ Window SenderId(ui::CWnd& from) { return Xid(HandleForOthers(from)); }
 struct Receiver {
   ui::CWnd* wnd;
   Window peer;
+  std::vector<unsigned> served;
 };
 
 void Answer(Display* d, Window to, long message, std::intptr_t result) {
@@ -92,6 +95,9 @@ void Answer(Display* d, Window to, long message, std::intptr_t result) {
 }
 
 // Only events for this window reach its filter; a receiver with a peer takes only that peer's.
+// Any client may send these events with any values: a number the window does not serve never
+// reaches its message map, where some handlers take their values for pointers (painting, drawing
+// items).
 GdkFilterReturn OnWindowEvent(GdkXEvent* raw, GdkEvent*, gpointer data) {
   auto* xe = static_cast<XEvent*>(raw);
   auto* receiver = static_cast<Receiver*>(data);
@@ -100,6 +106,9 @@ GdkFilterReturn OnWindowEvent(GdkXEvent* raw, GdkEvent*, gpointer data) {
   if (xe->xclient.message_type != XInternAtom(d, kMessageAtom, False)) return GDK_FILTER_CONTINUE;
   const long* l = xe->xclient.data.l;
   if (receiver->peer && static_cast<Window>(l[3]) != receiver->peer) return GDK_FILTER_REMOVE;
+  const auto& served = receiver->served;
+  if (l[0] < 0 || std::find(served.begin(), served.end(), static_cast<unsigned long>(l[0])) == served.end())
+    return GDK_FILTER_REMOVE;
   std::intptr_t result = 0;
   if (receiver->wnd->GetSafeHwnd()) result = receiver->wnd->Send(static_cast<unsigned>(l[0]), static_cast<std::uintptr_t>(l[1]), l[2]);
   if (l[4]) Answer(d, static_cast<Window>(l[4]), l[0], result);
@@ -142,12 +151,12 @@ bool PostToWindow(ui::CWnd& from, ui::WindowHandle to, unsigned message, std::ui
   return Deliver(d, Xid(to), l);
 }
 
-void ReceiveWindowMessages(ui::CWnd& wnd, ui::WindowHandle peer) {
+void ReceiveWindowMessages(ui::CWnd& wnd, ui::WindowHandle peer, std::initializer_list<unsigned> served) {
   auto* widget = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
   if (!widget) return;
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   gtk_widget_realize(top);
-  auto* receiver = new Receiver{&wnd, Xid(peer)};
+  auto* receiver = new Receiver{&wnd, Xid(peer), std::vector<unsigned>(served)};
   gdk_window_add_filter(gtk_widget_get_window(top), &OnWindowEvent, receiver);
   // The filter goes with the window.
   g_signal_connect_data(top, "unrealize", G_CALLBACK(+[](GtkWidget* w, gpointer data) {

@@ -19,7 +19,7 @@ bool PostToWindow(ui::CWnd&, ui::WindowHandle to, unsigned message, std::uintptr
   return PostMessageW(H(to), message, wParam, lParam) != FALSE;
 }
 
-void ReceiveWindowMessages(ui::CWnd&, ui::WindowHandle) {}
+void ReceiveWindowMessages(ui::CWnd&, ui::WindowHandle, std::initializer_list<unsigned>) {}
 
 ui::WindowHandle HandleForOthers(ui::CWnd& wnd) { return wnd.GetSafeHwnd(); }
 

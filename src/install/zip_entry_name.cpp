@@ -5,6 +5,15 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// The file system cuts a name at U+0000, so "systemset.ini\0x" would reach the player's own file
+// past the rules that compare whole names; no other control character belongs in a name either.
+bool HasControlCharacter(const std::wstring& name) {
+  for (wchar_t c : name) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  }
+  return false;
+}
+
 // One pass of the rules; true when the name changed.
 bool CleanOnce(std::wstring& name) {
   if (name.size() >= 2 && name[1] == L':') {
@@ -48,6 +57,7 @@ bool HasClimbLeft(const std::wstring& name) {
 }  // namespace
 
 std::wstring MakeEntryNameSafe(std::wstring name) {
+  if (HasControlCharacter(name)) return std::wstring();
   while (CleanOnce(name)) {
   }
   return HasClimbLeft(name) ? std::wstring() : name;

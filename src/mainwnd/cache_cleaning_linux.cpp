@@ -1,6 +1,8 @@
-// Linux: the launcher's WebKit website data of every kind but cookies, and WebKit's disk-cache
-// folder. WebKit is only used on the user-interface thread: the worker hands the job to the main
-// loop and waits for WebKit's answers there.
+// Linux: the launcher's WebKit HTTP caches (in memory and on disk) and WebKit's disk-cache folder,
+// as the Windows edition clears the internet cache and its folder. What pages keep for themselves
+// stays: cookies, local and session storage, IndexedDB, service workers, the HSTS list. WebKit is
+// only used on the user-interface thread: the worker hands the job to the main loop and waits for
+// WebKit's answers there.
 #include "mainwnd/cache_cleaning.h"
 
 #include <future>
@@ -14,8 +16,8 @@ namespace cache_cleaning {
 
 namespace {
 
-constexpr WebKitWebsiteDataTypes kAllButCookies =
-    static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_ALL & ~WEBKIT_WEBSITE_DATA_COOKIES);
+constexpr WebKitWebsiteDataTypes kHttpCaches =
+    static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
 
 struct Search {
   bool found = false;        // any record of website data
@@ -43,15 +45,15 @@ void OnFetched(GObject* manager, GAsyncResult* result, gpointer data) {
   job->search.found = records != nullptr;
   for (GList* r = records; r; r = r->next)
     job->search.size += static_cast<unsigned long>(
-        webkit_website_data_get_size(static_cast<WebKitWebsiteData*>(r->data), kAllButCookies));
+        webkit_website_data_get_size(static_cast<WebKitWebsiteData*>(r->data), kHttpCaches));
   g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
   // Everything of those kinds goes, listed or not (the memory cache is never listed).
-  webkit_website_data_manager_clear(WEBKIT_WEBSITE_DATA_MANAGER(manager), kAllButCookies, 0, nullptr,
+  webkit_website_data_manager_clear(WEBKIT_WEBSITE_DATA_MANAGER(manager), kHttpCaches, 0, nullptr,
                                     &OnCleared, job);
 }
 
 gboolean StartOnMainLoop(gpointer data) {
-  webkit_website_data_manager_fetch(Manager(), kAllButCookies, nullptr, &OnFetched, data);
+  webkit_website_data_manager_fetch(Manager(), kHttpCaches, nullptr, &OnFetched, data);
   return G_SOURCE_REMOVE;
 }
 

@@ -23,6 +23,24 @@ bool Skipped(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || strcasecmp(name, "desktop.ini") == 0;
 }
 
+// Opens the folder `name` below `at` for reading, never through a link: the entry may have been
+// swapped for one since it was looked at. A folder without read, write or search permission for
+// its owner is what keeps its contents here: that is cleared first, as a read-only attribute is,
+// on the folder the descriptor holds (the descriptor's /proc name, since fchmod refuses an O_PATH
+// descriptor and one for reading cannot be had without the read bit).
+int OpenFolderForCleaning(int at, const char* name) {
+  const int held = openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (held < 0) return -1;
+  struct stat st {};
+  if (fstat(held, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU) {
+    const std::string self = "/proc/self/fd/" + std::to_string(held);
+    chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
+  }
+  const int folder = openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  close(held);
+  return folder;
+}
+
 // Empties the folder open as `fd` (taken over), whose full path is `path`.
 void CleanOpenFolder(int fd, const std::string& path, DebugOutputBuffer& out) {
   DIR* dir = fdopendir(fd);
@@ -49,12 +67,9 @@ void CleanOpenFolder(int fd, const std::string& path, DebugOutputBuffer& out) {
       }
       continue;
     }
-    // A folder without write or search permission for its owner is what keeps its contents
-    // here: that is cleared first, as a read-only attribute is.
-    if ((st.st_mode & S_IRWXU) != S_IRWXU) fchmodat(at, name, (st.st_mode & 07777) | S_IRWXU, 0);
     std::string full = path + "/" + name;
     out.Add(lines::Cleaning(text::FromUtf8(full)));
-    int sub = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int sub = OpenFolderForCleaning(at, name);
     if (sub >= 0) CleanOpenFolder(sub, full, out);
     unlinkat(at, name, AT_REMOVEDIR);  // stays when something is left inside
   }

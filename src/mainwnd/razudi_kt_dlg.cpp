@@ -83,7 +83,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
   accelerators = ui::LoadAccelerators(303);
   RegisterHotkeys();
   // A game host of another process may announce itself from now on.
-  gamehost::ReceiveWindowMessages(*this, nullptr);
+  gamehost::ReceiveWindowMessages(*this, nullptr, {WM_GAMEHOST_READY});
   DestroyLogin();
   return true;
 }

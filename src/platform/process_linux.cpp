@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,11 +31,22 @@ std::wstring RawCommandLine() {
   return text::FromUtf8(args);
 }
 
+// Once the program's file has been replaced (a rename over it by an install or a hand-over), the
+// link reads "PATH (deleted)"; PATH is still where the program lives, now holding the newer build.
 std::wstring ModuleFileName() {
   std::vector<char> buffer(4096);
   ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  return n > 0 ? text::FromUtf8(std::string(buffer.data(), static_cast<std::size_t>(n)))
-               : std::wstring();
+  if (n <= 0) return std::wstring();
+  std::string path(buffer.data(), static_cast<std::size_t>(n));
+  const std::string deleted = " (deleted)";
+  if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
+    // A file whose own name ends so is the running one itself.
+    struct stat named {}, running {};
+    const bool itsName = stat(path.c_str(), &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+                         named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+    if (!itsName) path.erase(path.size() - deleted.size());
+  }
+  return text::FromUtf8(path);
 }
 
 namespace {

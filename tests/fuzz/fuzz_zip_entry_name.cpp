@@ -1,4 +1,5 @@
-// Archive entry names: what the cleaning leaves never climbs, never starts at a root or a drive.
+// Archive entry names: what the cleaning leaves never climbs, never starts at a root or a drive,
+// never holds a control character (a NUL would cut the name short).
 #include <string>
 
 #include "fuzz_check.h"
@@ -16,6 +17,7 @@ void CheckSafe(const std::wstring& name) {
   FUZZ_CHECK(name.compare(name.size() - safe.size(), safe.size(), safe) == 0);
   FUZZ_CHECK(safe.empty() || !IsSeparator(safe[0]));
   FUZZ_CHECK(safe.size() < 2 || safe[1] != L':');
+  for (wchar_t c : safe) FUZZ_CHECK(c >= 0x20 && (c < 0x7F || c > 0x9F));
   std::size_t start = 0;
   while (start <= safe.size()) {
     std::size_t end = start;

@@ -69,7 +69,9 @@ def settled(frame, good, timeout=5):
 def outside_frame(session, port):
     frame = Frame(session, FRAME)
     host = session.launch(LAUNCHER, f"-frameWnd={frame.id}", f"-gameurl={host_url(port, 'hosted')}")
-    check(frame.expect("ready", 60) is not None, "the host announces itself to its frame")
+    ready = frame.expect("ready", 60)
+    check(ready is not None, "the host announces itself to its frame")
+    host_plug = ready[0] if ready else "0"
     # (what, command, where the host must then lie); each row also wants it shown and inside the frame.
     table = [("at start", None, BELOW), ("layout 1", "layout 1", WHOLE), ("layout 0", "layout 0", BELOW),
              ("hidden, then layout 1", "hide|layout 1", WHOLE), ("hidden, then layout 0", "hide|layout 0", BELOW)]
@@ -89,8 +91,16 @@ def outside_frame(session, port):
         answer = frame.ask("spoof 0", "spoofed")
         time.sleep(0.5)
         got = frame.where()
+        # X does not say who sent an event: this proves only that the sender field is looked at.
         check(answer and answer[1] == "-1" and got and got[4] == 0,
-              "a layout message whose sender is not the frame is neither taken nor answered", (answer, got))
+              "a layout message whose sender field names another window than the frame is neither taken nor "
+              "answered", (answer, got))
+        # Any client can send numbers the host does not serve, with the frame's id as the sender.
+        said = junk(frame.id, host_plug, JUNK_TO_HOST)
+        got = frame.where()
+        check(said == ["0"] and host.poll() is None and got and got[4] == 0,
+              "messages of other numbers with junk values reach nothing in the host: unanswered, it runs on, "
+              "still hidden", (said, host.poll(), got))
         frame.ask("layout 0", "laid")
         settled(frame, lambda g: g[4] == 1)
         check(wait_until(lambda: loads("/hosted") >= 1, 30), "the host loads the game page")
@@ -119,6 +129,19 @@ def outside_frame(session, port):
     check(answer is not None and code == 0, f"WM_CLOSE from the frame is answered and ends the host with 0 ({took:.1f} s)",
           (answer, code))
     frame.proc.stdin.close()
+
+
+# Numbers no window takes from another client (paint, draw item, erase background, size, system
+# command, timer); their handlers may read the values as pointers.
+JUNK = ["0x0F", "0x2B", "0x14", "0x05", "0x112", "0x113"]
+JUNK_TO_HOST = JUNK
+JUNK_TO_MAIN = JUNK + ["0x10", "3026", "3027"]
+
+
+def junk(sender, window, numbers):
+    """Sends `window` each message number with junk values; the words after "answers"."""
+    out = subprocess.run([FRAME, "--junk", window, sender, *numbers], capture_output=True, text=True, timeout=30).stdout
+    return out.split()[1:] if out.startswith("answers") else None
 
 
 def dying_frame(session, port, *how, kind=""):
@@ -192,6 +215,15 @@ def main_window_frame(session, port):
             followed = followed and wait_until(lambda: geometry(wid) != before, 1.8)
         check("answered" in said and followed, "a ready message for a plug that does not exist leaves the window working",
               said)
+        before = geometry(wid)
+        said = junk(wid, wid, JUNK_TO_MAIN)
+        time.sleep(0.5)
+        after = geometry(wid) if app.poll() is None and main_window(5) == wid else None
+        check(said == ["0"] and app.poll() is None and after == before,
+              "messages of numbers the main window does not take from others, with junk values, change nothing",
+              (said, app.poll(), before, after))
+        if app.poll() is not None:
+            return
     else:
         out = subprocess.run(session.command(FRAME, "--child", TITLE), capture_output=True, text=True,
                              env=session.env, timeout=30).stdout.split()

@@ -2,16 +2,19 @@
 """Black-box test of choosing another server (button 1007) on the launcher's main window, with a
 game host docked in it: Cancel on the question "选服" keeps the window, the host and the process;
 OK closes the host, ends the old launcher with 0 and starts a new launcher with no arguments,
-whose main window comes up (the marked build's login gives the game address at once).
+whose main window comes up (the marked build's login gives the game address at once). On Linux the
+launcher runs from a copy of its own, which is replaced by a rename (as a second launcher's install
+or an update hand-over does) before OK: the new launcher is the file now at that path.
 usage: reselect_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MARKED_GAME_URL TASKBAR|-"""
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import time
 import urllib.parse
 
-from session import TITLE, Session, check, finish, geometry, main_window, press, serve
+from session import TITLE, WORK, Session, check, finish, geometry, main_window, press, serve
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
 from xsession import answer, question_box  # noqa: E402
@@ -55,7 +58,12 @@ def ask(session, wid, ok):
 session = Session(EDITION)
 try:
     serve(MARKED_URL.port)
-    app = session.launch(MARKED, "1")
+    installed = pathlib.Path(MARKED)
+    if EDITION == "linux":
+        installed = WORK / "installed" / pathlib.Path(MARKED).name
+        installed.parent.mkdir()
+        shutil.copy2(MARKED, installed)
+    app = session.launch(installed, "1")
     wid = main_window()
     check(wid is not None, "the launcher's main window appears")
     host = session.launch(LAUNCHER, f"-frameWnd={frame_handle(session, wid)}", "-gameurl=http://127.0.0.1:1/x")
@@ -70,6 +78,13 @@ try:
     check(kept, "Cancel keeps the main window, its place, the game host and the process")
     check(set(launchers()) - {app.pid} == others, "Cancel starts no other launcher")
 
+    if EDITION == "linux":
+        # Another build put in place by a rename while this launcher runs.
+        newer = installed.with_name(installed.name + ".new")
+        shutil.copy2(MARKED, newer)
+        os.replace(newer, installed)
+        check(os.readlink(f"/proc/{app.pid}/exe") == f"{installed} (deleted)",
+              "the running launcher's file has been replaced", os.readlink(f"/proc/{app.pid}/exe"))
     ask(session, wid, True)
     try:
         old_code = app.wait(timeout=20)
@@ -86,6 +101,9 @@ try:
     started = {pid: args for pid, args in launchers().items() if pid not in others and pid != app.pid}
     check(len(started) == 1 and list(started.values())[0] == [],
           "the new launcher process was started with no arguments", started)
+    if EDITION == "linux" and len(started) == 1:
+        exe = os.readlink(f"/proc/{list(started)[0]}/exe")
+        check(exe == str(installed), "the new launcher runs the file now at the installed path", exe)
 finally:
     session.end()
 finish()

@@ -9,7 +9,9 @@ PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the t
 game page there. Linux runs on a display of its own with a window manager; Windows on the display
 it is given, in a Wine prefix of its own. VORLUND_CACHE_FILES sets how many small files the cache
 gets for the walk (default 20000 on Linux, 1500 on Windows); the figures of the run (how long the
-overlay stayed, how often the spinner turned meanwhile) are printed. Prints one line per check,
+overlay stayed, how often the spinner turned meanwhile) are printed. Linux also checks that what
+the page stores for itself (a best score in local storage) survives the cleaning and a restart,
+and that the pictures the cache held are fetched again. Prints one line per check,
 ends with 'N passed, M failed'."""
 import glob
 import os
@@ -45,14 +47,26 @@ helpers = []        # processes this test started, ended at the end
 requests = []       # (path, Cookie header) the game server was asked for
 
 
+BEST = "4242"
+# The page reports the best score local storage held when it loaded ("none" the first time),
+# then keeps its own.
+STORAGE_SCRIPT = ("<script>var best = localStorage.getItem('best');"
+                  "new Image().src = '/best?v=' + (best || 'none');"
+                  f"if (!best) localStorage.setItem('best', '{BEST}');</script>")
+
+
 def game_site(request):
-    """The game page sets a cookie and shows pictures that may be cached for a day."""
+    """The game page sets a cookie, keeps a best score in local storage and shows pictures that
+    may be cached for a day."""
     requests.append((request.path, request.headers.get("Cookie", "")))
     if request.path.startswith("/pic/"):
         return bytes(range(256)) * 64, [("Content-Type", "application/octet-stream"),
                                         ("Cache-Control", "public, max-age=86400")]
+    if request.path.startswith("/best"):
+        return b"", [("Cache-Control", "no-store")]
     imgs = "".join(f"<img src='/pic/{i}.bin' width=1 height=1>" for i in range(PICTURES))
-    body = f"<!doctype html><html><body style='background:#284'><p>game</p>{imgs}</body></html>".encode()
+    body = (f"<!doctype html><html><body style='background:#284'><p>game</p>{imgs}{STORAGE_SCRIPT}"
+            "</body></html>").encode()
     return body, [("Set-Cookie", COOKIE + "; Max-Age=86400; Path=/")]
 
 
@@ -281,6 +295,8 @@ def linux_case():
     check(wait_until(lambda: len(records()) >= PICTURES, 30), "WebKit keeps the pictures in its disk cache",
           left_in(cache)[:10])
     check(wait_until(cookie_stored, 30), "the game page's cookie is stored")
+    check(wait_until(lambda: any(p == "/best?v=none" for p, _ in requests), 30),
+          "the game page finds no best score at first and stores one", [p for p, _ in requests][-5:])
     before = set(left_in(cache))
     kept, precious = fill(cache, BULK)
 
@@ -304,6 +320,11 @@ def linux_case():
     check(again.find() is not None and wait_until(lambda: requests, 30), "the launcher starts again")
     game = [c for p, c in requests if not p.startswith("/pic/")]
     check(game and COOKIE in game[0], "the cookie survives the cleaning and a restart", requests[:2])
+    best = lambda: [p for p, _ in requests if p.startswith("/best")]  # noqa: E731
+    check(wait_until(best, 30) and best() == [f"/best?v={BEST}"],
+          "the page's local-storage value survives the cleaning and a restart", best())
+    check(wait_until(lambda: len(pictures()) == PICTURES, 30),
+          "the pictures the cache held are fetched again after the cleaning", sorted(pictures()))
     again.stop()
     subprocess.run(["rm", "-rf", home, str(precious)])
 

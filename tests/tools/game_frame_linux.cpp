@@ -3,7 +3,9 @@
 // (layout N, refresh, hide, spoof N, where, close); it prints its window id, the root window's,
 // and what it saw. With "--keep-out" it answers the announcement but leaves the plug outside.
 // With "--announce WINDOW PLUG" it only sends WINDOW the ready message for PLUG, as a host would,
-// and prints "answered" once WINDOW has answered.
+// and prints "answered" once WINDOW has answered. With "--junk WINDOW SENDER MESSAGE..." it sends
+// WINDOW each MESSAGE with junk values and SENDER in the sender field, as any X client can, and
+// prints "answers N": how many were answered within two seconds.
 // The messages are X ClientMessage events "_VORLUND_MESSAGE" (l[0] message, l[1] wParam,
 // l[2] lParam, l[3] sender, l[4] window awaiting the "_VORLUND_REPLY" answer, 0 when posted).
 #include <X11/Xlib.h>
@@ -64,12 +66,15 @@ long SendAndWait(long message, long wParam, Window sender) {
       std::chrono::steady_clock::now() - start).count());
 }
 
+int answers = 0;
+
 GdkFilterReturn OnFrameEvent(GdkXEvent* raw, GdkEvent*, gpointer) {
   auto* xe = static_cast<XEvent*>(raw);
   if (xe->type != ClientMessage) return GDK_FILTER_CONTINUE;
   const long* l = xe->xclient.data.l;
   if (xe->xclient.message_type == AtomOf("_VORLUND_REPLY")) {
     answered = true;
+    ++answers;
     return GDK_FILTER_REMOVE;
   }
   if (xe->xclient.message_type != AtomOf("_VORLUND_MESSAGE") || l[0] != kReady) return GDK_FILTER_CONTINUE;
@@ -147,6 +152,26 @@ int main(int argc, char** argv) {
     plug = std::strtoul(argv[2], nullptr, 10);
     long took = SendAndWait(kReady, static_cast<long>(std::strtoul(argv[3], nullptr, 10)), FrameId());
     std::printf(took >= 0 ? "answered\n" : "unanswered\n");
+    return 0;
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "--junk") == 0) {
+    frame = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(frame);
+    gdk_window_add_filter(gtk_widget_get_window(frame), &OnFrameEvent, nullptr);
+    const Window to = std::strtoul(argv[2], nullptr, 10);
+    const long sender = static_cast<long>(std::strtoul(argv[3], nullptr, 10));
+    // Values that crash whoever reads them as an address.
+    const long junk = static_cast<long>(0x4141414141414141ULL);
+    for (int i = 4; i < argc; ++i)
+      SendClient(to, AtomOf("_VORLUND_MESSAGE"), std::strtol(argv[i], nullptr, 0), junk, junk + 8, sender,
+                 static_cast<long>(FrameId()));
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      g_usleep(10000);
+    }
+    std::printf("answers %d\n", answers);
     return 0;
   }
   frame = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -15,8 +15,13 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
 #endif
 
 using test_support::ScratchFolder;
@@ -130,6 +135,8 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
       {L"readonly/locked.css", false, false},  // read-only file
       {L"ro-folder", true, false},             // read-only folder with a file
       {L"ro-folder/inside.gif", false, false},
+      {L"closed", true, false},  // no permission at all for anyone (Linux)
+      {L"closed/inside.txt", false, false},
       {L"named", true, true},
       {L"named/desktop.INI", true, true},  // a folder of that name is skipped too
       {L"named/desktop.INI/kept.txt", false, true},
@@ -148,6 +155,9 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
   }
   MakeReadOnly(at(L"readonly/locked.css"));
   MakeReadOnly(at(L"ro-folder"));
+#ifndef _WIN32
+  chmod(text::ToUtf8(at(L"closed")).c_str(), 0);
+#endif
 
   // Links out of the cache: removed as links, their targets untouched.
   const bool folderLink = MakeFolderLink(precious, at(L"link-to-precious"));
@@ -184,6 +194,46 @@ TEST(CleanFolder, EmptiesTheTreeButDesktopIniAndWhatLinksPointAt) {
   EXPECT_EQ(out.find("开始清理save.dat文件夹"), std::string::npos) << "a link's target was entered";
   EXPECT_EQ(out.find("deep.dat"), std::string::npos) << "a link's target was entered";
 }
+
+#ifdef __linux__
+// The walk's look at an entry (fstatat) is taken over here, so that a test can swap the entry for
+// a link right after the look, as another process could: the race, made certain.
+namespace {
+std::string swapEntry, swapWith;  // exchanged once, after the look at an entry named "swap"
+}  // namespace
+
+extern "C" int fstatat(int dirfd, const char* path, struct stat* buf, int flags) {
+  const int got = static_cast<int>(syscall(SYS_newfstatat, dirfd, path, buf, flags));
+  if (!swapEntry.empty() && std::strcmp(path, "swap") == 0) {
+    syscall(SYS_renameat2, AT_FDCWD, swapEntry.c_str(), AT_FDCWD, swapWith.c_str(), RENAME_EXCHANGE);
+    swapEntry.clear();
+  }
+  return got;
+}
+
+TEST(CleanFolder, AFolderSwappedForALinkAfterTheLookLeavesTheLinkTargetsBits) {
+  ScratchFolder scratch;
+  const std::string cache = text::ToUtf8(scratch.File(L"cache"));
+  const std::string outside = text::ToUtf8(scratch.File(L"outside"));
+  const std::string link = text::ToUtf8(scratch.File(L"link"));
+  ASSERT_EQ(mkdir(cache.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(outside.c_str(), 0500), 0);
+  ASSERT_EQ(mkdir((cache + "/swap").c_str(), 0500), 0);  // a folder whose bits the walk changes
+  ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+  swapEntry = cache + "/swap", swapWith = link;
+  testing::internal::CaptureStderr();
+  cache_cleaning::CleanFolder(scratch.File(L"cache"));
+  testing::internal::GetCapturedStderr();
+  const bool swapped = swapEntry.empty();
+  swapEntry.clear();
+  struct stat st {};
+  ASSERT_TRUE(swapped) << "the walk never looked at the entry";
+  ASSERT_EQ(stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0500u);
+  chmod(outside.c_str(), 0700);
+  chmod(link.c_str(), 0700);
+}
+#endif
 
 TEST(CleanFolder, AFolderThatCannotBeSearchedGivesFalseAndStays) {
   ScratchFolder scratch;

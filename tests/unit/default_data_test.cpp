@@ -52,9 +52,10 @@ std::int64_t WriteTime(const fs::path& p) {
 }  // namespace
 
 TEST(EntryName, RulesRepeatUntilNothingChanges) {
+  using namespace std::string_literals;
   const struct {
-    const wchar_t* in;
-    const wchar_t* out;
+    std::wstring in;
+    std::wstring out;
   } cases[] = {
       {L"systemset.ini", L"systemset.ini"},
       {L"C:\\x.txt", L"x.txt"},
@@ -70,6 +71,14 @@ TEST(EntryName, RulesRepeatUntilNothingChanges) {
       {L"", L""},
       {L"..x/y", L"..x/y"},
       {L"a..b\\c", L"a..b\\c"},
+      // The file system would cut the name at the NUL; no control character is taken.
+      {L"systemset.ini\0x"s, L""},
+      {L"a/b\0"s, L""},
+      {L"new\nline.txt", L""},
+      {L"tab\t.txt", L""},
+      {L"del\x7f.txt", L""},
+      {L"c1\x85.txt", L""},
+      {L"caf\xe9.txt", L"caf\xe9.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(MakeEntryNameSafe(c.in), c.out) << text::ToUtf8(c.in);
 }
@@ -101,6 +110,19 @@ TEST(ExtractArchive, HostileNamesLandInsideTheFolder) {
     }
   }
   EXPECT_FALSE(fs::exists(target.parent_path() / "lead-climb.txt"));
+}
+
+TEST(ExtractArchive, ANameWithANulLeavesThePlayersSettingsAlone) {
+  for (const char* archive : {"nul-name.zip", "nul-name-badcrc.zip"}) {
+    test_support::ScratchFolder scratch;
+    const std::string players = "[Setting]\r\nfullscreen=F9\r\n";
+    WriteBytes(scratch.File(L"systemset.ini"), players);
+    // The keep rule of the default data: the settings file stays when it is there.
+    ASSERT_TRUE(ExtractArchive(Fixture(archive), scratch.Path(),
+                               [](const std::wstring& name) { return name == L"systemset.ini"; }));
+    EXPECT_EQ(ReadBytes(scratch.File(L"systemset.ini")), players) << archive;
+    EXPECT_EQ(Tree(FsPath(scratch.Path())), (std::set<std::string>{"systemset.ini"})) << archive;
+  }
 }
 
 TEST(ExtractArchive, EntriesOfManyPiecesAndABrokenChecksum) {

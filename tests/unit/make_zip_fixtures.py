@@ -63,6 +63,17 @@ def main(out):
     with zipfile.ZipFile(out / "empty.zip", "w"):
         pass
 
+    # A name with a NUL after the player's settings file (zipfile cuts names at a NUL, so the
+    # byte goes in afterwards), once whole and once with a broken checksum.
+    with zipfile.ZipFile(out / "nul-name.zip", "w") as z:
+        z.writestr(*entry("systemset.ini#x", b"[Setting]\r\nfullscreen=F1\r\n"))
+    whole = (out / "nul-name.zip").read_bytes().replace(b"systemset.ini#x", b"systemset.ini\0x")
+    (out / "nul-name.zip").write_bytes(whole)
+    broken = bytearray(whole)
+    broken[14] ^= 0xFF
+    broken[broken.rfind(b"PK\x01\x02") + 16] ^= 0xFF
+    (out / "nul-name-badcrc.zip").write_bytes(bytes(broken))
+
     # Entry times: one from the MS-DOS fields only, one with an extended-timestamp field.
     with zipfile.ZipFile(out / "times.zip", "w") as z:
         z.writestr(*entry("dos-time.txt", b"dos", (2020, 2, 29, 23, 59, 58)))
