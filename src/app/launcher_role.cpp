@@ -15,8 +15,8 @@ bool CRazudi_KtApp::RunLauncher() {
   // which must not look like a player's ordinary exit.
   if (dialog.DoModal() == -1) {
     DebugOutput(PlatformHasDisplay() ? L"vorlund: the launcher could not open its window"
-                                     : L"vorlund: no display to open the launcher's window on (neither an X11 "
-                                       L"display in DISPLAY nor a Wayland one in WAYLAND_DISPLAY could be opened)");
+                                     : L"vorlund: the launcher could not open its window: no display (neither an "
+                                       L"X11 display in DISPLAY nor a Wayland one in WAYLAND_DISPLAY could be opened)");
     SetExitCode(kExitNoWindow);
   }
   SetMainWnd(nullptr);

@@ -64,7 +64,7 @@ void CRazudiLogin::DrawLayeredPicture() {
                        skin::Trimming::EllipsisCharacter,
                        skin::Alignment::Near};
   std::vector<std::uint32_t> pixels =
-      skin::PictureWithText(loginPicture.get(), GetFileVersionText(process::ModuleFileName()), label);
+      skin::PictureWithText(loginPicture.get(), GetFileVersionText(process::RunningImagePath()), label);
   if (pixels.empty()) return;
   ui::CRect r = GetWindowRect();
   ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data());

@@ -13,6 +13,10 @@ std::wstring RawCommandLine();
 // Full path of the running executable.
 std::wstring ModuleFileName();
 
+// A path that reads the running build itself, also once its file has been replaced by another
+// (Linux: the process's own image link); for the build's signer key and version.
+std::wstring RunningImagePath();
+
 // The application's name: the running executable's file name without its extension.
 std::wstring ApplicationName();
 

@@ -49,6 +49,8 @@ std::wstring ModuleFileName() {
   return text::FromUtf8(path);
 }
 
+std::wstring RunningImagePath() { return L"/proc/self/exe"; }
+
 namespace {
 
 // posix_spawn with the command line split as Start describes; 0 when it failed.

@@ -13,6 +13,9 @@ std::wstring ModuleFileName() {
   return std::wstring(path, n < MAX_PATH ? n : 0);
 }
 
+// A running program's file cannot be replaced on Windows: its path reads the running build.
+std::wstring RunningImagePath() { return ModuleFileName(); }
+
 namespace {
 
 // CreateProcessW as the spec of a hand-over start describes it; false when it failed.

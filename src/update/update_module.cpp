@@ -305,7 +305,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   WriteUpdateLog(L"Finish download,file md5=" + digest);
   std::wstring reason;
-  if (!IsTrustedUpdate(downloadPath, process::ModuleFileName(), reason)) {
+  if (!IsTrustedUpdate(downloadPath, process::RunningImagePath(), reason)) {
     WriteUpdateLog(L"Refused update: " + reason);
     return;
   }

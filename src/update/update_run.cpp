@@ -19,7 +19,7 @@ void RunUpdateCheck() {
   const std::wstring subPath = resources::LoadText(IDS_UPDATER_SUB_PATH) +
                                resources::LoadText(IDS_DATA_FOLDER_INNER) + L"\\";
   CUpdateModule updater(resources::LoadText(IDS_UPDATE_DOWNLOAD_NAME), subPath);
-  const std::wstring version = GetFileVersionText(process::ModuleFileName());
+  const std::wstring version = GetFileVersionText(process::RunningImagePath());
   const std::wstring baseUrl = resources::LoadText(IDS_VERSION_SERVICE);
   const std::wstring page = resources::LoadText(IDS_VERSION_QUERY);
   WriteUpdateLog(baseUrl + L"/" + page + version);
