@@ -220,7 +220,7 @@ def check_version_and_download_answers():
 
 def remove_version_resource(path):
     """Makes a Windows program's version resource unfindable, as in a build without one: its
-    type entry in the resource directory gets an unused number (the last id stays the last)."""
+    type entry in the resource directory gets a number no type has, keeping the ids in order."""
     data = bytearray(path.read_bytes())
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     sections = struct.unpack_from("<H", data, pe + 6)[0]
@@ -231,11 +231,17 @@ def remove_version_resource(path):
         if data[entry:entry + 8].rstrip(b"\0") == b".rsrc":
             root = struct.unpack_from("<I", data, entry + 20)[0]
             named, ids = struct.unpack_from("<HH", data, root + 12)
+            # The version type (16) gets an id no resource type has, where the ids stay in order
+            # (the system looks them up in order): the next one up when it is free, else the last.
             for k in range(named, named + ids):
-                if struct.unpack_from("<I", data, root + 16 + 8 * k)[0] == 16 and k == named + ids - 1:
-                    struct.pack_into("<I", data, root + 16 + 8 * k, 0x7FFF)
-                    path.write_bytes(bytes(data))
-                    return True
+                if struct.unpack_from("<I", data, root + 16 + 8 * k)[0] != 16:
+                    continue
+                following = struct.unpack_from("<I", data, root + 16 + 8 * (k + 1))[0] if k + 1 < named + ids else None
+                if following is not None and following <= 17:
+                    return False
+                struct.pack_into("<I", data, root + 16 + 8 * k, 17 if following is not None else 0x7FFF)
+                path.write_bytes(bytes(data))
+                return True
     return False
 
 
