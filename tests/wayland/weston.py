@@ -30,11 +30,14 @@ class Weston:
         with os.fdopen(read) as pipe:
             self.outer = ":" + pipe.readline().strip()
         self.log = self.runtime / "weston.log"
+        # No panel: its launcher would open a terminal under a stray click, and take the keyboard.
+        config = self.runtime / "weston.ini"
+        config.write_text("[shell]\npanel-position=none\n")
         env = dict(os.environ, DISPLAY=self.outer, XDG_RUNTIME_DIR=str(self.runtime))
         env.pop("WAYLAND_DISPLAY", None)
         self.proc = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", f"--width={WIDTH}", f"--height={HEIGHT}", "--xwayland",
-             "--socket=wayland-vorlund", "--idle-time=0", f"--log={self.log}"],
+             "--socket=wayland-vorlund", "--idle-time=0", f"--log={self.log}", f"--config={config}"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.runtime)
         started.append(self.proc)
         self.inner = self.wait_for(r"xserver listening on display (:\d+)", 30)
