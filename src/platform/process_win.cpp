@@ -18,7 +18,8 @@ std::wstring RunningImagePath() { return ModuleFileName(); }
 
 namespace {
 
-// CreateProcessW as the spec of a hand-over start describes it; false when it failed.
+// CreateProcessW with the application name and a command line that does not repeat the program,
+// as the launcher starts its own processes; false when it failed.
 bool Create(const std::wstring& application, const std::wstring& commandLine, PROCESS_INFORMATION& info) {
   // The child's command line must be writable, and it begins with the option, not the program.
   std::wstring line = commandLine;

@@ -151,7 +151,7 @@ bool Grab(Hotkey& h) {
 
 std::string PortalId(int id) { return "hotkey-" + std::to_string(id); }
 
-// The key as the shortcuts specification writes a trigger: modifiers, then the key's X name.
+// The key as the GlobalShortcuts portal takes a preferred trigger: modifiers, then the key's X name.
 std::string Trigger(const Hotkey& h) {
   std::string trigger;
   if (h.modifiers & 2) trigger += "CTRL+";

@@ -12,7 +12,7 @@ namespace ui::portal {
 struct Shortcut {
   std::string id;
   std::string description;
-  std::string trigger;  // preferred, as the shortcuts specification writes keys: "CTRL+SHIFT+F10"
+  std::string trigger;  // preferred, as the portal takes triggers: "CTRL+SHIFT+F10"
   std::string parentWindow;  // "x11:<hex id>" or empty
 };
 

@@ -20,6 +20,7 @@ import time
 HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1]))
 from checks import check, finish, wait_until  # noqa: E402
+from web_processes import web_processes  # noqa: E402
 ROOT = HERE.parents[2]
 EDITION, DEMO, OUT = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 OUT.mkdir(parents=True, exist_ok=True)
@@ -213,18 +214,6 @@ def shows_offline_page(name, timeout=20):
         white = dict((c, n) for n, c in shot.getcolors(800 * 600)).get((255, 255, 255), 0)
         return background > 0.8 and button > 0.003 and white == 0
     return wait_until(seen, timeout)
-
-
-def web_processes(pid):
-    """The web processes WebKit started for the program `pid`."""
-    found = []
-    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
-        try:
-            if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
-                found.append(int(child))
-        except OSError:
-            pass
-    return found
 
 
 def kill_web_process(demo):

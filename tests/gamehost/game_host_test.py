@@ -10,7 +10,6 @@ usage: game_host_test.py linux|windows FRAME_PROGRAM LAUNCHER MARKED_LAUNCHER MA
 MARKED_LAUNCHER is the build whose login gives MARKED_GAME_URL (on 127.0.0.1) at once; TASKBAR
 (Windows) is the helper that sends the main window its buttons' commands."""
 import os
-import pathlib
 import signal
 import subprocess
 import sys
@@ -19,6 +18,7 @@ import urllib.parse
 
 from session import BAND, TITLE, Frame, Session, check, finish, geometry, loads, main_window, press, serve, \
     wait_until, xdo
+from web_processes import web_processes  # noqa: E402  (session puts tests/ on the path)
 
 EDITION, FRAME, LAUNCHER, MARKED = sys.argv[1:5]
 MARKED_URL = urllib.parse.urlsplit(sys.argv[5])
@@ -31,18 +31,6 @@ linux = EDITION == "linux"
 
 def host_url(port, name):
     return f"http://127.0.0.1:{port}/{name}?c=%02x%02x%02x" % HOST_COLOUR
-
-
-def web_processes(pid):
-    """The web processes WebKit started for the program `pid`."""
-    found = []
-    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
-        try:
-            if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
-                found.append(int(child))
-        except OSError:
-            pass
-    return found
 
 
 def ended(proc, timeout):
