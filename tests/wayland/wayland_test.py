@@ -155,10 +155,11 @@ def log_in(session, at):
     session.xdo("mousemove", page[0] + button[0], page[1] + button[1] - 106)
     session.xdo("click", 1)
     time.sleep(0.5)
-    session.xdo("type", "--delay", 40, "demo")
-    session.xdo("key", "Tab")
-    session.xdo("type", "--delay", 40, "demo")
-    session.xdo("key", "Return")
+    # Account, Tab, password, Enter; what an earlier try left in a field is replaced.
+    for key in ("Tab", "Return"):
+        session.xdo("key", "ctrl+a")
+        session.xdo("type", "--delay", 40, "demo")
+        session.xdo("key", key)
     return True
 
 
@@ -195,8 +196,16 @@ def click_button(session, edge, button):
 
 
 def main_window(session, launcher, at):
-    check(log_in(session, at), "the account and password are typed into the login page")
-    shown = wait_until(lambda: patch(session.shot(), GAME_BOARD, 20000) is not None, 90)
+    # A player whose typing went nowhere (the click came before the page took the focus, on a
+    # loaded machine) types again: up to three tries.
+    typed = shown = False
+    for attempt in range(3):
+        typed = log_in(session, at)
+        shown = typed and wait_until(lambda: patch(session.shot(), GAME_BOARD, 20000) is not None, 30)
+        if shown or not typed:
+            break
+        session.shot(SCREENS / f"wayland-login-try-{attempt + 1}.png")
+    check(typed, "the account and password are typed into the login page")
     session.xdo("mousemove", 5, HEIGHT - 5)
     time.sleep(1)
     shot = session.shot(SCREENS / "wayland-main-maximised.png")
