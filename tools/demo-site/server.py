@@ -29,6 +29,9 @@ longer names them gets the whole body with 200. Controls of the version services
   /control/cut?at=<n>&times=<k>  the next k such downloads stop at byte n of the file (counted
                                  from its start, whatever range was asked) and close the connection
   /control/validator?salt=<text> changes every ETag and Last-Modified, as a new file would
+  /control/pace?rate=<n>&delay=<ms>  such downloads send n bytes a second (0: as fast as they
+                                 can), and version answers wait ms milliseconds first, as a slow
+                                 line would
   /control/requests              the downloads asked since the last look, one line each:
                                  "<path> range=<Range or -> if-range=<If-Range or -> -> <status>"
 --free-ports binds every port the system chooses, and --port-file writes "<name> <port>" lines
@@ -92,6 +95,7 @@ def version_handler(edition):
                     v = urllib.parse.parse_qs(url.query).get("v", [""])[0]
                     self.send_body(200, b"-1 v=" + v.encode())
                 elif url.path == "/getClientVersion.php":
+                    time.sleep(self.server.pace_delay / 1000)
                     self.answer(self.server.scenario)
                 elif len(parts) >= 3 and parts[1] == "s":
                     self.answer(parts[2])
@@ -103,6 +107,11 @@ def version_handler(edition):
                     query = urllib.parse.parse_qs(url.query)
                     self.server.cut_at = count(query.get("at", ["0"])[0])
                     self.server.cut_times = count(query.get("times", ["1"])[0])
+                    self.send_body(200, b"ok")
+                elif url.path == "/control/pace":
+                    query = urllib.parse.parse_qs(url.query)
+                    self.server.pace_rate = count(query.get("rate", ["0"])[0])
+                    self.server.pace_delay = count(query.get("delay", ["0"])[0])
                     self.send_body(200, b"ok")
                 elif url.path == "/control/validator":
                     self.server.validator_salt = urllib.parse.parse_qs(url.query).get("salt", [""])[0]
@@ -231,7 +240,16 @@ def version_handler(edition):
                 if self.server.cut_times > 0:
                     self.server.cut_times -= 1
                     stop = max(start, min(end, self.server.cut_at))
-            if path is not None:
+            rate = self.server.pace_rate
+            if rate and stop > start:
+                body = pathlib.Path(path).read_bytes()[start:stop] if path is not None else make(start, end)[: stop - start]
+                # A tenth of a second's bytes at a time.
+                step = max(1, rate // 10)
+                for at in range(0, len(body), step):
+                    self.wfile.write(body[at:at + step])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            elif path is not None:
                 # The kernel moves the bytes (sendfile); over TLS Python falls back to plain sends.
                 with open(path, "rb") as f:
                     if stop > start:
@@ -263,6 +281,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.lock = threading.Lock()
         self.cut_at = self.cut_times = 0
         self.validator_salt = ""
+        self.pace_rate = self.pace_delay = 0
         self.requests = []
 
 
