@@ -2,6 +2,7 @@
 #include "local/settings.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "local/layout.h"
 #include "local/string_ids.h"
@@ -12,6 +13,9 @@
 #include "platform/text.h"
 
 std::wstring GetDataFolder() {
+  // The update run's thread asks for it too.
+  static std::mutex guard;
+  std::lock_guard<std::mutex> lock(guard);
   static std::wstring kept;
   if (kept.empty()) {
     std::wstring appData = shell_folders::AppData();

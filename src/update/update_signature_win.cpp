@@ -3,6 +3,7 @@
 #include "update/update_signature.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
@@ -44,8 +45,10 @@ bool SignerCertificate(const std::wstring& path, std::vector<BYTE>& encoded) {
   return found;
 }
 
-// The platform's verdict on the file's signature (0 when valid and trusted).
+// The platform's verdict on the file's signature (0 when valid and trusted). The trust providers
+// use COM; the update run calls this from a thread of its own, which may not have it yet.
 LONG VerifySignature(const std::wstring& path) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   WINTRUST_FILE_INFO file{};
   file.cbStruct = sizeof(file);
   file.pcwszFilePath = path.c_str();
@@ -60,6 +63,7 @@ LONG VerifySignature(const std::wstring& path) {
   LONG result = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
   data.dwStateAction = WTD_STATEACTION_CLOSE;
   WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  if (SUCCEEDED(com)) CoUninitialize();  // not when the thread had COM in another mode
   return result;
 }
 
