@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "ui/key_state.h"
 #include "ui/layered_window.h"
+#include "update/update_run.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr int kWidth = 705, kHeight = 470;
 constexpr std::uint32_t kKeyColour = 0x00FF00;  // pure green is see-through
 constexpr unsigned char kAlpha = 250;
 constexpr int kBandHeight = 84;  // the panel's band above the page
+constexpr unsigned kUpdateRunReturned = 10003;
+// How often the update's progress is looked at while the run goes on.
+constexpr unsigned kProgressTimer = 1, kProgressMs = 100;
 
 }  // namespace
 
@@ -21,6 +25,9 @@ BEGIN_MESSAGE_MAP(CLoginPopupDlg, ui::CDialog)
   ON_BN_CLICKED(kMinimizeId, OnMinimize)
   ON_BN_CLICKED(kCloseId, OnClose)
   ON_COMMAND(WebFormLogin::kNavigationNotice, OnNavigationNotice)
+  ON_COMMAND(WebFormLogin::kFirstPageNotice, StartUpdateRun)
+  ON_COMMAND(kUpdateRunReturned, OnUpdateRunReturned)
+  ON_MESSAGE(ui::kWmTimer, OnTimer)
   ON_MESSAGE(ui::kWmSysCommand, OnSysCommand)
   ON_MESSAGE(ui::kWmCtlColorDlg, OnCtlColor)
 END_MESSAGE_MAP()
@@ -28,9 +35,12 @@ END_MESSAGE_MAP()
 CLoginPopupDlg::CLoginPopupDlg(ui::CWnd* parent)
     : ui::CDialog(kTemplateId, parent), loginWindow(dynamic_cast<CRazudiLogin*>(parent)) {}
 
-// The web form goes before the window: the browser stops calling into the popup first.
+// The web form goes before the window: the browser stops calling into the popup first. A run
+// still going is waited for, as it tells this window when it is over.
 CLoginPopupDlg::~CLoginPopupDlg() {
   webForm.reset();
+  UpdateHandOver dropped;
+  updateRun.Finish(dropped);
   DestroyWindow();
   FreeBackgroundBrush();
 }
@@ -81,12 +91,58 @@ bool CLoginPopupDlg::OnSysCommand(ui::Message& m) {
   return true;  // the close goes no further
 }
 
-// The form saw a navigation start: a game address ends the login with exactly that address.
+// The form saw a navigation start: a game address ends the login with exactly that address, once
+// the update run has returned (the login does not start before the update).
 void CLoginPopupDlg::OnNavigationNotice() {
   const std::wstring& url = WebFormLogin::LastNavigationUrl();
   if (!WebFormLogin::HasGameMarker(url) || !loginWindow) return;
+  if (updateRun.Running()) {
+    navigationWaiting = true;
+    return;
+  }
   loginWindow->SetGameUrl(url);
   loginWindow->EndDialog(0);
+}
+
+// The check and the download go on a thread of their own; this thread keeps handling the
+// windows' messages, so the picture repaints and can be dragged, and shows the progress. Without
+// a thread to spare the run takes this thread, as it always did.
+void CLoginPopupDlg::StartUpdateRun() {
+  if (updateRunStarted) {
+    if (!updateRun.Running() && webForm) webForm->UpdateRunReturned();
+    return;
+  }
+  updateRunStarted = true;
+  if (!updateRun.Start(*this, kUpdateRunReturned)) {
+    RunUpdateCheck();
+    if (webForm) webForm->UpdateRunReturned();
+    return;
+  }
+  SetTimer(kProgressTimer, kProgressMs);
+}
+
+bool CLoginPopupDlg::OnTimer(ui::Message& m) {
+  if (m.wParam != kProgressTimer) return false;
+  UpdateProgress progress;
+  if (updateRun.TakeProgress(progress) && loginWindow) loginWindow->ShowUpdateProgress(progress);
+  return true;
+}
+
+// The run is over: the hand-over ends this process as it always did; else the picture shows
+// alone again and the form takes the player's input.
+void CLoginPopupDlg::OnUpdateRunReturned() {
+  KillTimer(kProgressTimer);
+  UpdateHandOver handOver;
+  const bool due = updateRun.Finish(handOver);
+  UpdateProgress last;
+  if (due && updateRun.TakeProgress(last) && loginWindow) loginWindow->ShowUpdateProgress(last);
+  if (due) LaunchUpdate(handOver.downloadPath, handOver.installPath);
+  if (loginWindow) loginWindow->ShowUpdateProgress(UpdateProgress{});
+  if (webForm) webForm->UpdateRunReturned();
+  if (navigationWaiting) {
+    navigationWaiting = false;
+    OnNavigationNotice();
+  }
 }
 
 bool CLoginPopupDlg::PreTranslateMessage(ui::QueuedMessage& msg) {

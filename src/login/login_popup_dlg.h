@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "login/login_update_run.h"
 #include "login/remembered_login.h"
 #include "skin/touch_button.h"
 #include "ui/dialog.h"
@@ -28,6 +29,12 @@ class CLoginPopupDlg : public ui::CDialog {
 
   const RememberedLogin& Remembered() const { return remembered; }
 
+  // The update run has started and not yet returned.
+  bool UpdateRunning() const { return updateRun.Running(); }
+  // Starts the update run, once: the first loaded document asks for it. Asked again once the run
+  // has returned, it lets the form show.
+  void StartUpdateRun();
+
  protected:
   void DoDataExchange(ui::CDataExchange* dx) override;
   bool OnInitDialog() override;
@@ -36,6 +43,8 @@ class CLoginPopupDlg : public ui::CDialog {
   void OnMinimize();
   void OnClose();
   void OnNavigationNotice();
+  void OnUpdateRunReturned();
+  bool OnTimer(ui::Message& m);
   bool OnSysCommand(ui::Message& m);
   bool OnCtlColor(ui::Message& m);
   DECLARE_MESSAGE_MAP()
@@ -55,4 +64,8 @@ class CLoginPopupDlg : public ui::CDialog {
   void* backgroundBitmap = nullptr;  // Windows: the bitmap the brush is made of
   std::unique_ptr<WebFormLogin> webForm;
   RememberedLogin remembered;
+  // A navigation to the game address that comes during the run is taken up once it has returned.
+  LoginUpdateRun updateRun;
+  bool updateRunStarted = false;
+  bool navigationWaiting = false;
 };

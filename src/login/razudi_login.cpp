@@ -23,6 +23,11 @@ constexpr unsigned kLoginPicture = 319;
 constexpr int kPopupLeft = 353, kPopupTop = 194, kPopupWidth = 705, kPopupHeight = 470;
 // The version label, drawn into the picture in its bottom right corner below the popup.
 constexpr int kLabelFromRight = 160, kLabelFromBottom = 55, kLabelWidth = 100, kLabelHeight = 20;
+constexpr std::uint32_t kGold = 0xFFCBAE5B;
+// The update's progress, under the title and its rule in the picture's left column.
+constexpr int kProgressTextLeft = 40, kProgressTextTop = 326, kProgressTextWidth = 296, kProgressTextHeight = 18;
+constexpr int kBarLeft = 88, kBarTop = 350, kBarWidth = 200, kBarHeight = 4;
+constexpr std::uint32_t kBarTrack = 0x59FFFFFF;
 
 }  // namespace
 
@@ -53,21 +58,43 @@ bool CRazudiLogin::OnInitDialog() {
   return true;
 }
 
+std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {
+  std::vector<skin::PictureText> texts;
+  texts.push_back({GetFileVersionText(process::RunningImagePath()),
+                   skin::SkinText{static_cast<float>(pictureWidth - kLabelFromRight),
+                                  static_cast<float>(pictureHeight - kLabelFromBottom), kLabelWidth, kLabelHeight, 10,
+                                  false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Near}});
+  if (updateProgress.stage == UpdateStage::kNone) return skin::PictureWithTexts(loginPicture.get(), texts, nullptr);
+  texts.push_back({UpdateProgressText(updateProgress),
+                   skin::SkinText{kProgressTextLeft, kProgressTextTop, kProgressTextWidth, kProgressTextHeight, 12,
+                                  false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Center}});
+  skin::SkinBar bar;
+  bar.x = kBarLeft;
+  bar.y = kBarTop;
+  bar.width = kBarWidth;
+  bar.height = kBarHeight;
+  bar.filled = UpdateProgressFill(updateProgress);
+  bar.trackArgb = kBarTrack;
+  bar.fillArgb = kGold;
+  return skin::PictureWithTexts(loginPicture.get(), texts, &bar);
+}
+
 void CRazudiLogin::DrawLayeredPicture() {
-  skin::SkinText label{static_cast<float>(pictureWidth - kLabelFromRight),
-                       static_cast<float>(pictureHeight - kLabelFromBottom),
-                       kLabelWidth,
-                       kLabelHeight,
-                       10,
-                       false,
-                       0xFFCBAE5B,
-                       skin::Trimming::EllipsisCharacter,
-                       skin::Alignment::Near};
-  std::vector<std::uint32_t> pixels =
-      skin::PictureWithText(loginPicture.get(), GetFileVersionText(process::RunningImagePath()), label);
+  std::vector<std::uint32_t> pixels = ComposeLook();
   if (pixels.empty()) return;
   ui::CRect r = GetWindowRect();
   ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data());
+}
+
+void CRazudiLogin::StartUpdateRun() {
+  if (popup) popup->StartUpdateRun();
+}
+
+void CRazudiLogin::ShowUpdateProgress(const UpdateProgress& progress) {
+  if (progress == updateProgress) return;
+  updateProgress = progress;
+  std::vector<std::uint32_t> pixels = ComposeLook();
+  if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data());
 }
 
 void CRazudiLogin::PlacePopup() {
@@ -83,7 +110,11 @@ void CRazudiLogin::ConfirmExit() {
   CCustomMessageBox box;
   std::wstring name = resources::LoadText(IDS_WINDOW_TITLE);
   box.SetTitleAndText(L"关闭提示", L"是否退出" + name + L"？");
-  if (box.DoModal() == static_cast<int>(ui::kIdOk)) std::exit(0);
+  if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  // During the update run its thread still works with the files: the process ends without the
+  // clean-up of static objects it may be using. A partial download stays with its resume record.
+  if (popup && popup->UpdateRunning()) std::_Exit(0);
+  std::exit(0);
 }
 
 bool CRazudiLogin::OnSysCommand(ui::Message& m) {

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "skin/picture.h"
 #include "ui/dialog.h"
+#include "update/update_progress.h"
 
 class CLoginPopupDlg;
 
@@ -23,6 +25,12 @@ class CRazudiLogin : public ui::CDialog {
   // "是否退出…？": OK ends the process with exit code 0; anything else changes nothing.
   void ConfirmExit();
 
+  // Shows how far the update run has got on the picture, under the title: a line of text and a
+  // thin bar. A progress of stage kNone shows the picture alone again.
+  void ShowUpdateProgress(const UpdateProgress& progress);
+  // Starts the update run now, as the login page's first document does; once per window.
+  void StartUpdateRun();
+
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}
@@ -35,6 +43,8 @@ class CRazudiLogin : public ui::CDialog {
  private:
   // The picture with the version label, pushed as the window's whole look at its top-left corner.
   void DrawLayeredPicture();
+  // The picture with the version label and the update's progress, as the window's pixels.
+  std::vector<std::uint32_t> ComposeLook() const;
   // Makes the popup: Windows, an owned window of its own placed on the picture; Linux, a part of
   // this window at `at` of the picture, since a compositor may place a window of its own anywhere.
   void CreatePopup(ui::CPoint at);
@@ -47,6 +57,7 @@ class CRazudiLogin : public ui::CDialog {
   std::wstring gameUrl;
   skin::ImagePtr loginPicture;
   std::unique_ptr<CLoginPopupDlg> popup;
+  UpdateProgress updateProgress;
   int pictureWidth = 0;
   int pictureHeight = 0;
 };

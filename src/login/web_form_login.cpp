@@ -20,11 +20,21 @@ void WebFormLogin::OnNavigating(const std::wstring& address, bool& cancel) {
 }
 
 // Every completed document, in any frame: the first one starts the update run; the form shows
-// from then on.
+// once the run is over.
 void WebFormLogin::OnPageLoaded(const std::wstring&) {
   if (updateStarted == 0) {
-    RunUpdateCheck();
     updateStarted = 1;
+    if (ui::CWnd* host = hostWindow ? ui::CWnd::FromHandle(hostWindow) : nullptr) {
+      host->Send(ui::kWmCommand, kFirstPageNotice, 0);
+      return;
+    }
+    RunUpdateCheck();  // no window to wait in: the run takes this thread
+    updateReturned = true;
   }
+  if (updateReturned) SetPlacement(layoutRect);
+}
+
+void WebFormLogin::UpdateRunReturned() {
+  updateReturned = true;
   SetPlacement(layoutRect);
 }

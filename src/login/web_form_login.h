@@ -1,5 +1,5 @@
 // The login popup's browser site: stops navigations to the game address and reports them to the
-// popup, and starts the update run once the first document has loaded.
+// popup, and has the popup start the update run once the first document has loaded.
 #pragma once
 
 #include <string>
@@ -12,12 +12,17 @@ class WebFormLogin : public CWebBrowserBase {
   static constexpr const wchar_t* kGameMarker = L"play_gamecode";
   // The navigation notice sent to the host window.
   static constexpr unsigned kNavigationNotice = 10001;
+  // Sent to the host window when the first document has loaded: it starts the update run and
+  // calls UpdateRunReturned once the run is over.
+  static constexpr unsigned kFirstPageNotice = 10002;
 
   explicit WebFormLogin(ui::WindowHandle host) : hostWindow(host) { lendsView = true; }
 
   ui::WindowHandle HostWindow() override { return hostWindow; }
   void OnPageLoaded(const std::wstring& url) override;
   void OnNavigating(const std::wstring& url, bool& cancel) override;
+  // The update run is over: the form shows from now on.
+  void UpdateRunReturned();
 
   // The address of the last navigation any web form saw start (empty before one).
   static const std::wstring& LastNavigationUrl();
@@ -31,4 +36,5 @@ class WebFormLogin : public CWebBrowserBase {
  private:
   ui::WindowHandle hostWindow;
   int updateStarted = 0;
+  bool updateReturned = false;
 };

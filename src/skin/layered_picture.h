@@ -1,4 +1,4 @@
-// A picture with a line of skinned text drawn over it, as the pixels a layered window shows.
+// A picture with lines of skinned text and a bar drawn over it, as the pixels a layered window shows.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,24 @@
 
 namespace skin {
 
-// The picture at its natural size with `text` drawn as `how` says; premultiplied 0xAARRGGBB, top
-// row first. Empty for no picture.
-std::vector<std::uint32_t> PictureWithText(const Image* picture, const std::wstring& text, const SkinText& how);
+struct PictureText {
+  std::wstring text;
+  SkinText how;
+};
+
+// A bar: its track over the whole rectangle, then its filled share from the left, in whole pixels.
+struct SkinBar {
+  int x = 0, y = 0, width = 0, height = 0;
+  double filled = 0;  // 0 to 1
+  std::uint32_t trackArgb = 0;
+  std::uint32_t fillArgb = 0;
+
+  int FilledWidth() const;
+};
+
+// The picture at its natural size with `texts` drawn as each says, and `bar` when given;
+// premultiplied 0xAARRGGBB, top row first. Empty for no picture.
+std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
+                                            const SkinBar* bar);
 
 }  // namespace skin

@@ -1,4 +1,5 @@
-// A picture with text as layered pixels on Linux: cairo's ARGB32 is already premultiplied 0xAARRGGBB.
+// A picture with texts and a bar as layered pixels on Linux: cairo's ARGB32 is already
+// premultiplied 0xAARRGGBB.
 #include "skin/layered_picture.h"
 
 #include <cairo.h>
@@ -7,14 +8,40 @@
 
 namespace skin {
 
-std::vector<std::uint32_t> PictureWithText(const Image* picture, const std::wstring& text, const SkinText& how) {
+namespace {
+
+void SetColour(cairo_t* cr, std::uint32_t argb) {
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                        (argb >> 24) / 255.0);
+}
+
+void DrawBar(cairo_t* cr, const SkinBar& bar) {
+  SetColour(cr, bar.trackArgb);
+  cairo_rectangle(cr, bar.x, bar.y, bar.width, bar.height);
+  cairo_fill(cr);
+  const int filled = bar.FilledWidth();
+  if (filled <= 0) return;
+  // The filled part replaces the track under it, so that its colour is its own.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  SetColour(cr, bar.fillArgb);
+  cairo_rectangle(cr, bar.x, bar.y, filled, bar.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
+                                            const SkinBar* bar) {
   const int w = ImageWidth(picture), h = ImageHeight(picture);
   if (w <= 0 || h <= 0) return {};
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(target);
   cairo_set_source_surface(cr, const_cast<Image*>(picture), 0, 0);
   cairo_paint(cr);
-  DrawSkinText(cr, text, how);
+  for (const PictureText& t : texts) DrawSkinText(cr, t.text, t.how);
+  if (bar) DrawBar(cr, *bar);
   cairo_destroy(cr);
   cairo_surface_flush(target);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);

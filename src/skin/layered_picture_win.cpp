@@ -1,4 +1,5 @@
-// A picture with text as layered pixels on Windows: GDI+ draws into a premultiplied 32-bit bitmap.
+// A picture with texts and a bar as layered pixels on Windows: GDI+ draws into a premultiplied
+// 32-bit bitmap.
 #include "skin/layered_picture.h"
 
 #include <windows.h>
@@ -9,7 +10,24 @@
 
 namespace skin {
 
-std::vector<std::uint32_t> PictureWithText(const Image* picture, const std::wstring& text, const SkinText& how) {
+namespace {
+
+void DrawBar(Gdiplus::Graphics& g, const SkinBar& bar) {
+  Gdiplus::SolidBrush track{Gdiplus::Color(bar.trackArgb)};
+  g.FillRectangle(&track, bar.x, bar.y, bar.width, bar.height);
+  const int filled = bar.FilledWidth();
+  if (filled <= 0) return;
+  // The filled part replaces the track under it, so that its colour is its own.
+  g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  Gdiplus::SolidBrush fill{Gdiplus::Color(bar.fillArgb)};
+  g.FillRectangle(&fill, bar.x, bar.y, filled, bar.height);
+  g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
+                                            const SkinBar* bar) {
   const int w = ImageWidth(picture), h = ImageHeight(picture);
   if (w <= 0 || h <= 0) return {};
   Gdiplus::Bitmap target(w, h, PixelFormat32bppPARGB);
@@ -19,7 +37,8 @@ std::vector<std::uint32_t> PictureWithText(const Image* picture, const std::wstr
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     const Gdiplus::Point points[3] = {{0, 0}, {w, 0}, {0, h}};
     g.DrawImage(const_cast<Image*>(picture), points, 3);
-    DrawSkinText(&g, text, how);
+    for (const PictureText& t : texts) DrawSkinText(&g, t.text, t.how);
+    if (bar) DrawBar(g, *bar);
   }
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   Gdiplus::Rect all(0, 0, w, h);

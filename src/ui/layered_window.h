@@ -14,6 +14,10 @@ namespace ui {
 // window is first shown, so that the window gets a visual with alpha.
 bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels);
 
+// A new look for a window that UpdateLayeredWindow made, of the same size and transparent in the
+// same places; the window stays where it is, also while the player drags it.
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels);
+
 // Pixels of exactly `keyRgb` (0xRRGGBB) are see-through, the rest is drawn at alpha / 255.
 // `look` (width x height, 0xAARRGGBB) is what the window's background shows: Windows reads the
 // drawn pixels themselves, Linux shapes the window from the key pixels of `look`.

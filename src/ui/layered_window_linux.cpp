@@ -78,6 +78,18 @@ gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
   return FALSE;
 }
 
+cairo_surface_t* SurfaceOfPixels(int width, int height, const std::uint32_t* pixels) {
+  cairo_surface_t* look = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_flush(look);
+  unsigned char* data = cairo_image_surface_get_data(look);
+  const int stride = cairo_image_surface_get_stride(look);
+  for (int y = 0; y < height; ++y)
+    std::copy(pixels + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y + 1) * width,
+              reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride));
+  cairo_surface_mark_dirty(look);
+  return look;
+}
+
 void FreeRegion(gpointer region) { cairo_region_destroy(static_cast<cairo_region_t*>(region)); }
 void FreeSurface(gpointer surface) { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface)); }
 
@@ -90,14 +102,7 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
       gtk_widget_set_visual(window, rgba);
   }
-  cairo_surface_t* look = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_surface_flush(look);
-  unsigned char* data = cairo_image_surface_get_data(look);
-  const int stride = cairo_image_surface_get_stride(look);
-  for (int y = 0; y < height; ++y)
-    std::copy(pixels + static_cast<std::size_t>(y) * width, pixels + static_cast<std::size_t>(y + 1) * width,
-              reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride));
-  cairo_surface_mark_dirty(look);
+  cairo_surface_t* look = SurfaceOfPixels(width, height, pixels);
   bool first = g_object_get_data(G_OBJECT(window), kLookKey) == nullptr;
   g_object_set_data_full(G_OBJECT(window), kLookKey, look, &FreeSurface);
 
@@ -112,6 +117,15 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
   }
   wnd.ModifyStyleEx(0, kWsExLayered);
   wnd.SetWindowPos(at.x, at.y, width, height, kSwpNoZOrder | kSwpNoActivate);
+  gtk_widget_queue_draw(window);
+  return true;
+}
+
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  if (!window || !GTK_IS_WINDOW(window) || width <= 0 || height <= 0 || !pixels) return false;
+  if (!g_object_get_data(G_OBJECT(window), kLookKey)) return false;
+  g_object_set_data_full(G_OBJECT(window), kLookKey, SurfaceOfPixels(width, height, pixels), &FreeSurface);
   gtk_widget_queue_draw(window);
   return true;
 }

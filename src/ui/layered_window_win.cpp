@@ -7,7 +7,10 @@
 
 namespace ui {
 
-bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels) {
+namespace {
+
+// Pushes the pixels as the window's look, at `destination` (null: where it is).
+bool PushLook(CWnd& wnd, const POINT* destination, int width, int height, const std::uint32_t* pixels) {
   HWND hwnd = static_cast<HWND>(wnd.GetSafeHwnd());
   if (!hwnd || width <= 0 || height <= 0 || !pixels) return false;
   HDC screen = GetDC(hwnd);
@@ -26,17 +29,29 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
     std::memcpy(bits, pixels, static_cast<std::size_t>(width) * height * 4);
     HGDIOBJ previous = SelectObject(memory, bitmap);
     if (!(wnd.GetExStyle() & WS_EX_LAYERED)) wnd.ModifyStyleEx(0, WS_EX_LAYERED);
-    POINT destination{at.x, at.y};
+    POINT target = destination ? *destination : POINT{0, 0};
     SIZE size{width, height};
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    pushed = ::UpdateLayeredWindow(hwnd, screen, &destination, &size, memory, &source, 0, &blend, ULW_ALPHA) != FALSE;
+    pushed = ::UpdateLayeredWindow(hwnd, screen, destination ? &target : nullptr, &size, memory, &source, 0, &blend,
+                                   ULW_ALPHA) != FALSE;
     SelectObject(memory, previous);
   }
   if (bitmap) DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(hwnd, screen);
   return pushed;
+}
+
+}  // namespace
+
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels) {
+  const POINT destination{at.x, at.y};
+  return PushLook(wnd, &destination, width, height, pixels);
+}
+
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels) {
+  return PushLook(wnd, nullptr, width, height, pixels);
 }
 
 void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int, int, const std::uint32_t*) {

@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "update/body_writer.h"
 #include "update/resume_record.h"
-#include "update/update_run.h"
+#include "update/update_progress.h"
 #include "update/update_trial.h"
 #include "update/update_trust.h"
 #include "update/version_answer.h"
@@ -32,8 +32,10 @@ enum class Copied { kWhole, kEnded, kBroken, kWriteFailed };
 
 // Moves the body into the file until `wanted` bytes in all have come (`received` counts them,
 // across calls), the body ends early, or the transfer breaks (`error` then says why).
+// `done` hears the count after every piece.
+template <class Done>
 Copied CopyBody(http::Request& request, BodyWriter& body, std::int64_t wanted, std::int64_t& received,
-                std::wstring& error) {
+                std::wstring& error, Done done) {
   // The body is the announced number of bytes: anything a server sends after them is no part
   // of it (one HTTP stack drops such bytes, another hands them on), so it is not read.
   http::Error readError;
@@ -58,6 +60,7 @@ Copied CopyBody(http::Request& request, BodyWriter& body, std::int64_t wanted, s
     // The bytes read before a break go to the file too: a later attempt starts after them.
     if (filled > 0 && !body.Commit(filled)) return Copied::kWriteFailed;
     received += static_cast<std::int64_t>(filled);
+    done(received);
     if (broken) {
       error = readError.message;
       return Copied::kBroken;
@@ -184,12 +187,12 @@ std::unique_ptr<http::Request> CUpdateModule::OpenRest(const std::wstring& addre
   return nullptr;
 }
 
-void CUpdateModule::DownloadUpdate(const std::wstring& url) {
+bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
   WriteUpdateLog(L"ExcuUpdate,URL=" + url);
   const std::wstring address = DownloadAddress(url);
   if (!http::IsAllowedUpdateUrl(address)) {
     WriteUpdateLog(L"Refused download: only https or a loopback address may be used");
-    return;
+    return false;
   }
   http::Error error;
   std::unique_ptr<http::Request> request;
@@ -205,7 +208,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     if (!request && !failure.empty()) {
       // No answer at all: the partial file waits for a later start.
       LogException(failure);
-      return;
+      return false;
     }
     continuing = request != nullptr;
     if (!continuing) request = std::move(whole);
@@ -216,11 +219,11 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   }
   if (!request) {
     LogException(error.message);
-    return;
+    return false;
   }
   long status = request->StatusCode();
   WriteUpdateLog(L"Http QueryInfoStatusCode:" + std::to_wstring(status));
-  if (status > 399) return;
+  if (status > 399) return false;
   // A continued download is announced as the whole file it completes.
   long announced = continuing ? static_cast<long>(record.size)
                               : text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
@@ -230,9 +233,9 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
   std::int64_t existing = file ? file->Size() : files::FileSize(downloadPath);
   if (existing == announced) {
     WriteUpdateLog(L"ERROR!Before download dwFileSize == dwToatlSize,exit");
-    return;
+    return false;
   }
-  if (!file) return;
+  if (!file) return false;
   if (!continuing) {
     record = RecordOf(url, announced, *request);
     if (announced <= 0 || record.Validator().empty() || !SaveResumeRecord(recordPath_, record)) {
@@ -240,16 +243,19 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
       record.lastModified.clear();
     }
   }
+  if (progress) progress->SetBytes(existing, announced);
   // The digest is taken from the bytes as they are written, so the file is not read again unless
   // it began with bytes of an earlier start.
   auto body = std::make_unique<BodyWriter>(*file);
   std::int64_t received = 0;
   std::wstring broken;  // what ended the last attempt, when it was an error
   for (int retries = 0;;) {
-    Copied copied = CopyBody(*request, *body, announced - existing, received, broken);
+    Copied copied = CopyBody(*request, *body, announced - existing, received, broken, [&](std::int64_t got) {
+      if (progress) progress->SetBytes(existing + got, announced);
+    });
     if (copied == Copied::kWriteFailed) {
       LogException(L"cannot write " + downloadPath);
-      return;
+      return false;
     }
     if (copied == Copied::kWhole) break;
     if (copied == Copied::kEnded) broken.clear();
@@ -270,7 +276,7 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
       file = files::OutputFile::OpenForAppend(downloadPath);
       if (!file) {
         LogException(L"cannot write " + downloadPath);
-        return;
+        return false;
       }
       request = std::move(whole);
       existing = received = 0;
@@ -286,15 +292,15 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     if (!request) {
       // Given up: the partial file and its record stay for a later start.
       if (!broken.empty()) LogException(broken);
-      return;
+      return false;
     }
   }
   if (!file->Close()) {
     LogException(L"cannot write " + downloadPath);
-    return;
+    return false;
   }
   request.reset();
-  if (existing + received != announced) return;
+  if (existing + received != announced) return false;
   if (files::PathExists(recordPath_)) files::DeleteFileAt(recordPath_);
   WriteUpdateLog(L"Finish download,file size=" + std::to_wstring(announced));
   std::wstring digest;
@@ -304,11 +310,12 @@ void CUpdateModule::DownloadUpdate(const std::wstring& url) {
     GetFileMd5(downloadPath, digest);
   }
   WriteUpdateLog(L"Finish download,file md5=" + digest);
+  if (progress) progress->Set(UpdateProgress{UpdateStage::kInstalling, announced, announced});
   std::wstring reason;
   if (!IsTrustedUpdate(downloadPath, process::RunningImagePath(), reason)) {
     WriteUpdateLog(L"Refused update: " + reason);
-    return;
+    return false;
   }
   RecordTrial(installPath, address);
-  LaunchUpdate(downloadPath, installPath);
+  return true;
 }

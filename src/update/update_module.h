@@ -7,6 +7,7 @@
 #include "platform/http.h"
 
 struct ResumeRecord;
+class UpdateProgressBoard;
 
 class CUpdateModule {
  public:
@@ -24,10 +25,11 @@ class CUpdateModule {
   // The answer of a GET of versionUrl; empty on failure.
   std::wstring HttpGetText();
 
-  // Downloads `url` into downloadPath; a complete download hands over and does not return.
-  // A partial file of the same address, kept from an earlier start, is continued; a transfer
-  // that breaks off is taken up again from where it stopped, up to kRetries times.
-  void DownloadUpdate(const std::wstring& url);
+  // Downloads `url` into downloadPath; true when the download is complete and trusted, and its
+  // trial recorded: the hand-over is then due. A partial file of the same address, kept from an
+  // earlier start, is continued; a transfer that breaks off is taken up again from where it
+  // stopped, up to kRetries times.
+  bool DownloadUpdate(const std::wstring& url);
 
   // Removes a partial download and its resume record.
   void DiscardPartialDownload() const;
@@ -41,6 +43,8 @@ class CUpdateModule {
   std::wstring installPath;
   std::wstring dataSubPath;
   std::wstring downloadUrl;
+  // Where the download's bytes are reported as they arrive; none by default.
+  UpdateProgressBoard* progress = nullptr;
 
  private:
   // Two log lines: what failed, then the error's own message (at most 254 characters).

@@ -11,25 +11,35 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "update/update_module.h"
+#include "update/update_progress.h"
 #include "update/update_trial.h"
 #include "update/version_answer.h"
 
-void RunUpdateCheck() {
+bool CheckAndDownloadUpdate(UpdateProgressBoard* progress, UpdateHandOver& handOver) {
+  if (progress) progress->Set(UpdateProgress{UpdateStage::kChecking, 0, 0});
   DeleteUpdateLogIfTooLarge(layout::UpdateLogPath());
   const std::wstring subPath = resources::LoadText(IDS_UPDATER_SUB_PATH) +
                                resources::LoadText(IDS_DATA_FOLDER_INNER) + L"\\";
   CUpdateModule updater(resources::LoadText(IDS_UPDATE_DOWNLOAD_NAME), subPath);
+  updater.progress = progress;
   const std::wstring version = GetFileVersionText(process::RunningImagePath());
   const std::wstring baseUrl = resources::LoadText(IDS_VERSION_SERVICE);
   const std::wstring page = resources::LoadText(IDS_VERSION_QUERY);
   WriteUpdateLog(baseUrl + L"/" + page + version);
-  if (updater.CheckVersion(baseUrl, page, version) != 1) return;
+  if (updater.CheckVersion(baseUrl, page, version) != 1) return false;
   // A release whose build could not start here waits until the service announces another.
   if (WasRolledBack(updater.installPath, DownloadAddress(updater.downloadUrl))) {
     updater.WriteUpdateLog(L"Update not tried again: this release was rolled back");
-    return;
+    return false;
   }
-  updater.DownloadUpdate(updater.downloadUrl);
+  if (!updater.DownloadUpdate(updater.downloadUrl)) return false;
+  handOver = UpdateHandOver{updater.downloadPath, updater.installPath};
+  return true;
+}
+
+void RunUpdateCheck() {
+  UpdateHandOver handOver;
+  if (CheckAndDownloadUpdate(nullptr, handOver)) LaunchUpdate(handOver.downloadPath, handOver.installPath);
 }
 
 void LaunchUpdate(const std::wstring& downloadPath, const std::wstring& installPath) {

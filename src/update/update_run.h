@@ -3,8 +3,21 @@
 
 #include <string>
 
-// Trims the update log, asks the version service and, when it announces a build, downloads it and
-// hands over. Returns when there is no update or the attempt failed.
+class UpdateProgressBoard;
+
+// What the hand-over needs once a trusted build has been downloaded.
+struct UpdateHandOver {
+  std::wstring downloadPath;
+  std::wstring installPath;
+};
+
+// Trims the update log, asks the version service and, when it announces a build, downloads it.
+// True when the hand-over is due (`handOver` then says what to start); false when there is no
+// update or the attempt failed. Runs on any thread; `progress`, when given, hears how far it got.
+bool CheckAndDownloadUpdate(UpdateProgressBoard* progress, UpdateHandOver& handOver);
+
+// The whole run on the calling thread: the check, the download and the hand-over. Returns when
+// there is no update or the attempt failed.
 void RunUpdateCheck();
 
 // Starts the downloaded build with "-d <installPath>" and ends this process.

@@ -1,10 +1,14 @@
 // Test program for the login window: runs it modally, as the main window does, and prints the game
 // address it captured on standard output.
 //
-//   login_demo [LOGIN_ADDRESS]   LOGIN_ADDRESS stands for the login page (string 114)
+//   login_demo [LOGIN_ADDRESS [VERSION_SERVICE]]
+//     LOGIN_ADDRESS    stands for the login page (string 114)
+//     VERSION_SERVICE  stands for the version service; the update run then starts as soon as the
+//                      window is up, without waiting for the page (which Wine does not load)
 //
 // Prints "login ended" and "game url: <address>" when the login's modal run ends.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,15 @@
 
 namespace {
 
+class UpdatingLogin : public CRazudiLogin {
+ protected:
+  bool OnInitDialog() override {
+    CRazudiLogin::OnInitDialog();
+    StartUpdateRun();
+    return true;
+  }
+};
+
 class DemoApp : public CWinAppEx {
  public:
   explicit DemoApp(std::vector<std::wstring> args) : args_(std::move(args)) {}
@@ -24,11 +37,13 @@ class DemoApp : public CWinAppEx {
   bool InitInstance() override {
     token_ = PlatformStartUp();
     if (!args_.empty()) resources::OverrideText(IDS_LOGIN_URL, args_[0]);
+    const bool updating = args_.size() > 1;
+    if (updating) resources::OverrideText(IDS_VERSION_SERVICE, args_[1]);
     std::wstring gameUrl;
     {
-      CRazudiLogin login;
-      int result = login.DoModal();
-      gameUrl = login.GetGameUrl();
+      std::unique_ptr<CRazudiLogin> login(updating ? new UpdatingLogin : new CRazudiLogin);
+      int result = login->DoModal();
+      gameUrl = login->GetGameUrl();
       std::printf("login ended %d\n", result);
     }
     std::printf("game url: %s\n", text::ToUtf8(gameUrl).c_str());

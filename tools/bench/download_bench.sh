@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: a 256 MiB download on loopback by the updater (body streamed to the cache folder and
-# digested while it is written) beside `curl -o` of the same file, taking turns, RUNS times:
+# digested while it is written, its progress reported as the login window takes it) beside
+# `curl -o` of the same file, taking turns, RUNS times:
 # wall time, processor time and peak memory of each run, their medians and ratios. Checks that
 # the download is the file served and that the logged digest is GetFileMd5's of the file;
 # asserts nothing about speed.

@@ -1,0 +1,33 @@
+// The update run as the login window starts it: the check and the download on a thread of their
+// own, while the window's thread goes on handling messages and shows the progress.
+#pragma once
+
+#include <thread>
+
+#include "ui/wnd.h"
+#include "update/update_progress.h"
+#include "update/update_run.h"
+
+class LoginUpdateRun {
+ public:
+  LoginUpdateRun() = default;
+  ~LoginUpdateRun();  // waits for a run still going
+  LoginUpdateRun(const LoginUpdateRun&) = delete;
+  LoginUpdateRun& operator=(const LoginUpdateRun&) = delete;
+
+  // Starts the run; `window` gets kWmCommand with `returnedId` once it has returned. False when
+  // no thread could be made.
+  bool Start(ui::CWnd& window, unsigned returnedId);
+  // Started and not yet finished.
+  bool Running() const { return worker_.joinable(); }
+  // The latest progress when it changed since the last look.
+  bool TakeProgress(UpdateProgress& out) { return board_.TakeChange(out); }
+  // After the returned notice: ends the thread; true when the hand-over is due, as `handOver` says.
+  bool Finish(UpdateHandOver& handOver);
+
+ private:
+  UpdateProgressBoard board_;
+  std::thread worker_;
+  bool handOverDue_ = false;  // written by the worker before its notice
+  UpdateHandOver handOver_;
+};
