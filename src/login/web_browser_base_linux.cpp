@@ -248,17 +248,19 @@ bool CWebBrowserBase::Navigate(const std::wstring& address) {
 }
 
 // A widget cannot be sized to nothing: an empty rectangle makes the view see-through and deaf to
-// input where it is. It still draws, so a page that loads meanwhile shows at once when the view
-// is placed again.
+// input. It still draws, so a page that loads meanwhile shows at once when the view is placed
+// again. Hidden, it waits where it will show (layoutRect, when set): it still takes the pointer's
+// clicks there, and must not take them from the host's own buttons around it.
 bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
   GtkWidget* view = native_->view ? GTK_WIDGET(native_->view) : nullptr;
   if (active && view) {
     GtkWidget* surface = gtk_widget_get_parent(view);
     if (!surface || !GTK_IS_LAYOUT(surface)) return false;
     bool shown = rect.Width() > 0 && rect.Height() > 0;
-    if (shown) {
-      gtk_layout_move(GTK_LAYOUT(surface), view, rect.left, rect.top);
-      gtk_widget_set_size_request(view, rect.Width(), rect.Height());
+    const ui::CRect& at = shown ? rect : layoutRect;
+    if (at.Width() > 0 && at.Height() > 0) {
+      gtk_layout_move(GTK_LAYOUT(surface), view, at.left, at.top);
+      gtk_widget_set_size_request(view, at.Width(), at.Height());
     }
     const bool seen = shown && !native_->oldDocument;  // nobody reaches a page they cannot see
     gtk_widget_set_opacity(view, seen ? 1.0 : 0.0);

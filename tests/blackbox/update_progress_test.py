@@ -6,6 +6,9 @@ and bar, repaints as the bytes come and can be dragged; once the run is over (th
 launcher build, so the hand-over is refused) the picture shows alone again and update.log holds
 the lines of the run exactly.
 
+A second start is ended by the player with the popup's close button during the download: the
+process ends with 0 at once, and the partial file stays with its resume record for a later start.
+
 usage: update_progress_test.py linux|windows LOGIN_DEMO SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import hashlib
@@ -102,6 +105,56 @@ def text_shown(img, at):
                if not close(img.getpixel((at[0] + x, at[1] + y)), LOGIN_PIC.getpixel((x, y)), 40))
 
 
+def start_demo(site, service, name):
+    command = [str(DEMO), f"http://127.0.0.1:{site}{demo_site.LOGIN_ADDRESS}", service]
+    if WINDOWS:
+        command = [str(ROOT / "cmake" / "wine-run"), *command]
+    out = open(SCREENS / f"update-progress-{EDITION}-{name}.txt", "w")
+    return subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=ENV)
+
+
+def find_of_size(w, h, timeout):
+    return xsession.Windows("login_demo").find(w, h, timeout)
+
+
+def end_during_download(site, port):
+    """The popup's close button, then OK in the question box, while the download goes on."""
+    shutil.rmtree(CACHE, ignore_errors=True)
+    LOG.unlink(missing_ok=True)
+    proc = start_demo(site, f"http://127.0.0.1:{port}", "closed")
+    try:
+        login = find_of_size(LOGIN_W, LOGIN_H, 60)
+        partial = CACHE / "ktrwmtmp.exe"
+        downloading = login and wait_until(lambda: partial.exists() and partial.stat().st_size > 500_000, 30)
+        check(downloading, "second start: the download is under way", login)
+        if not downloading:
+            return
+        at = place(login[0])
+        xdo("mousemove", at[0] + 353 + 705 - 87 + 15, at[1] + 194 + 14)  # the popup's close button
+        time.sleep(0.3)
+        xdo("click", 1)
+        box = find_of_size(253, 106, 10)
+        if box:
+            time.sleep(0.5)
+            xdo("mousemove", box[1] + 86, box[2] + 78)  # OK
+            time.sleep(0.3)
+            xdo("click", 1)
+        try:
+            code = proc.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            code = None
+        kept = partial.stat().st_size if partial.exists() else 0
+        check(box is not None and code == 0, "the close button answers during the download; OK ends with 0",
+              (box, code))
+        check(0 < kept < SIZE and (CACHE / "ktrwmtmp.exe.resume").exists()
+              and not any(m.startswith("Finish download") for m in log_messages()),
+              "the partial download stays beside its resume record for a later start", (kept, log_messages()))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
 def shot(name):
     return xsession.shot(SCREENS / f"{EDITION}-update-{name}.png")
 
@@ -118,12 +171,8 @@ def main():
         LOG.unlink(missing_ok=True)
         LOG.parent.mkdir(parents=True, exist_ok=True)
         service = f"http://127.0.0.1:{port}"
-        command = [str(DEMO), f"http://127.0.0.1:{site}{demo_site.LOGIN_ADDRESS}", service]
-        if WINDOWS:
-            command = [str(ROOT / "cmake" / "wine-run"), *command]
-        out = open(SCREENS / f"update-progress-{EDITION}.txt", "w")
-        proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=ENV)
-        login = xsession.Windows("login_demo").find(LOGIN_W, LOGIN_H, 60)
+        proc = start_demo(site, service, "shown")
+        login = find_of_size(LOGIN_W, LOGIN_H, 60)
         check(login is not None, "the login window appears")
         if not login:
             return
@@ -183,6 +232,11 @@ def main():
               and messages[1:8] == expected and messages[8].startswith("Refused update: "),
               "update.log holds the run's lines, the same as when the run took the window's thread", messages)
         check(proc.poll() is None, "the program stays, its login window open", proc.returncode)
+        proc.kill()
+        proc.wait()
+        time.sleep(1)
+        control(port, "pace?rate=300000&delay=0")
+        end_during_download(site, port)
     finally:
         if proc:
             proc.kill()
