@@ -6,12 +6,14 @@ and bar, repaints as the bytes come and can be dragged; once the run is over (th
 launcher build, so the hand-over is refused) the picture shows alone again and update.log holds
 the lines of the run exactly.
 
-A second start is ended by the player with the popup's close button during the download: the
+On Linux (the only edition whose test pages load) a login page that goes on to the game address at
+once ends the login only after the run has returned. A second start is ended by the player with the popup's close button during the download: the
 process ends with 0 at once, and the partial file stays with its resume record for a later start.
 
 usage: update_progress_test.py linux|windows LOGIN_DEMO SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import hashlib
+import http.server
 import os
 import pathlib
 import re
@@ -19,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -155,6 +158,44 @@ def end_during_download(site, port):
             proc.wait()
 
 
+class EagerPage(http.server.BaseHTTPRequestHandler):
+    """A login page that sends the player on to the game address as soon as it has loaded."""
+
+    def do_GET(self):
+        page = b"<script>location.href='/game/play_gamecode?way=eager'</script>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(page)))
+        self.end_headers()
+        self.wfile.write(page)
+
+    def log_message(self, *args):
+        pass
+
+
+def login_waits_for_the_run(port):
+    LOG.unlink(missing_ok=True)
+    pages = http.server.ThreadingHTTPServer(("127.0.0.1", 0), EagerPage)
+    threading.Thread(target=pages.serve_forever, daemon=True).start()
+    command = [str(DEMO), f"http://127.0.0.1:{pages.server_address[1]}/login", f"http://127.0.0.1:{port}"]
+    started = time.monotonic()
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=ENV)
+    ended = proc.stdout.readline()  # "login ended 0", printed as soon as the login's modal run ends
+    took = time.monotonic() - started
+    try:
+        rest, _ = proc.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        rest, _ = proc.communicate()
+    pages.shutdown()
+    messages = log_messages()
+    check(ended.startswith("login ended 0") and took >= DELAY_MS / 1000
+          and f"game url: http://127.0.0.1:{pages.server_address[1]}/game/play_gamecode?way=eager" in rest
+          and messages[-2:] == ["Finish Update.", "====================="],
+          "a game address reached during the run ends the login once the run has returned",
+          (took, ended, rest, messages))
+
+
 def shot(name):
     return xsession.shot(SCREENS / f"{EDITION}-update-{name}.png")
 
@@ -235,6 +276,10 @@ def main():
         proc.kill()
         proc.wait()
         time.sleep(1)
+        if not WINDOWS:
+            control(port, "scenario?name=zero")
+            login_waits_for_the_run(port)
+            control(port, f"scenario?name={urllib.parse.quote('answer-' + download, safe='')}")
         control(port, "pace?rate=300000&delay=0")
         end_during_download(site, port)
     finally:

@@ -45,6 +45,7 @@ class DemoApp : public CWinAppEx {
       int result = login->DoModal();
       gameUrl = login->GetGameUrl();
       std::printf("login ended %d\n", result);
+      std::fflush(stdout);  // before the login window goes, which waits for an update run still going
     }
     std::printf("game url: %s\n", text::ToUtf8(gameUrl).c_str());
     std::fflush(stdout);
