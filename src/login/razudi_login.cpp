@@ -47,6 +47,8 @@ bool CRazudiLogin::OnInitDialog() {
   loginPicture = LoadPngResource(kLoginPicture);
   pictureWidth = skin::ImageWidth(loginPicture.get());
   pictureHeight = skin::ImageHeight(loginPicture.get());
+  // Read once: the picture is drawn again with every change of the update's progress.
+  versionText = GetFileVersionText(process::RunningImagePath());
   DrawLayeredPicture();
   ModifyStyle(0, ui::kWsMinimizeBox);
   CenterWindow(nullptr);
@@ -60,7 +62,7 @@ bool CRazudiLogin::OnInitDialog() {
 
 std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {
   std::vector<skin::PictureText> texts;
-  texts.push_back({GetFileVersionText(process::RunningImagePath()),
+  texts.push_back({versionText,
                    skin::SkinText{static_cast<float>(pictureWidth - kLabelFromRight),
                                   static_cast<float>(pictureHeight - kLabelFromBottom), kLabelWidth, kLabelHeight, 10,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Near}});
@@ -68,14 +70,8 @@ std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {
   texts.push_back({UpdateProgressText(updateProgress),
                    skin::SkinText{kProgressTextLeft, kProgressTextTop, kProgressTextWidth, kProgressTextHeight, 12,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Center}});
-  skin::SkinBar bar;
-  bar.x = kBarLeft;
-  bar.y = kBarTop;
-  bar.width = kBarWidth;
-  bar.height = kBarHeight;
-  bar.filled = UpdateProgressFill(updateProgress);
-  bar.trackArgb = kBarTrack;
-  bar.fillArgb = kGold;
+  const skin::SkinBar bar{kBarLeft, kBarTop, kBarWidth, kBarHeight, UpdateProgressFill(updateProgress), kBarTrack,
+                          kGold};
   return skin::PictureWithTexts(loginPicture.get(), texts, &bar);
 }
 

@@ -57,6 +57,7 @@ class CRazudiLogin : public ui::CDialog {
   std::wstring gameUrl;
   skin::ImagePtr loginPicture;
   std::unique_ptr<CLoginPopupDlg> popup;
+  std::wstring versionText;  // the version label, read from the running image
   UpdateProgress updateProgress;
   int pictureWidth = 0;
   int pictureHeight = 0;

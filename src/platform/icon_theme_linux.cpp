@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/icon_file_linux.h"
 
@@ -20,11 +21,24 @@ std::string ThemeFolder() {
 }
 
 // Beside the file first and renamed: a desktop watching the theme never reads half a picture.
+// A file that already holds the same picture is left alone, so a start that finds the icons in
+// place writes nothing and no desktop reloads its icons.
 bool SavePng(GdkPixbuf* picture, const std::string& path) {
-  const std::string temp = path + ".new-" + std::to_string(getpid());
-  const bool ok = gdk_pixbuf_save(picture, temp.c_str(), "png", nullptr, nullptr) &&
-                  std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) g_unlink(temp.c_str());
+  gchar* png = nullptr;
+  gsize size = 0;
+  if (!gdk_pixbuf_save_to_buffer(picture, &png, &size, "png", nullptr, nullptr)) return false;
+  gchar* old = nullptr;
+  gsize oldSize = 0;
+  bool ok = g_file_get_contents(path.c_str(), &old, &oldSize, nullptr) && oldSize == size &&
+            std::memcmp(old, png, size) == 0;
+  g_free(old);
+  if (!ok) {
+    const std::string temp = path + ".new-" + std::to_string(getpid());
+    ok = g_file_set_contents(temp.c_str(), png, static_cast<gssize>(size), nullptr) &&
+         std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) g_unlink(temp.c_str());
+  }
+  g_free(png);
   return ok;
 }
 
