@@ -2,6 +2,7 @@
 #include "local/file_helpers.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/files.h"
@@ -72,4 +73,22 @@ bool IsFolderEmpty(const std::wstring& path) {
     if (name != L"." && name != L"..") empty = false;
   });
   return searched ? empty : true;
+}
+
+bool ReadSmallFile(const std::wstring& path, std::string& out, std::size_t limit) {
+  std::unique_ptr<files::InputFile> file = files::InputFile::Open(path);
+  if (!file) return false;
+  char buffer[4096];
+  for (;;) {
+    long n = file->Read(buffer, sizeof(buffer));
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > limit) return false;
+  }
+}
+
+bool WriteSmallFile(const std::wstring& path, const std::string& bytes) {
+  std::unique_ptr<files::ExclusiveFile> file = files::ExclusiveFile::Create(path);
+  return file && file->Append(bytes);
 }

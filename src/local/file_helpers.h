@@ -1,6 +1,8 @@
-// Small file helpers: a file's MD5 digest, an executable's version text, a folder's emptiness.
+// Small file helpers: a file's MD5 digest, an executable's version text, a folder's emptiness,
+// the whole of a small record file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Appends the file's MD5 digest as 32 lower-case hex digits to `out`; 1 on success, 0 on any
@@ -17,3 +19,10 @@ std::wstring GetFileVersionText(const std::wstring& path);
 
 // True when the folder holds nothing but "." and ".." (or cannot be searched).
 bool IsFolderEmpty(const std::wstring& path);
+
+// The whole of a small file (a record, a marker) into `out`; false when it cannot be read or is
+// longer than `limit` bytes, far more than any such file holds.
+bool ReadSmallFile(const std::wstring& path, std::string& out, std::size_t limit = 16384);
+
+// Creates the file, or empties it, and writes `bytes`; false when that failed.
+bool WriteSmallFile(const std::wstring& path, const std::string& bytes);

@@ -39,8 +39,7 @@ CLoginPopupDlg::CLoginPopupDlg(ui::CWnd* parent)
 // still going is waited for, as it tells this window when it is over.
 CLoginPopupDlg::~CLoginPopupDlg() {
   webForm.reset();
-  UpdateHandOver dropped;
-  updateRun.Finish(dropped);
+  updateRun.Finish();
   DestroyWindow();
   FreeBackgroundBrush();
 }
@@ -132,11 +131,11 @@ bool CLoginPopupDlg::OnTimer(ui::Message& m) {
 // alone again and the form takes the player's input.
 void CLoginPopupDlg::OnUpdateRunReturned() {
   KillTimer(kProgressTimer);
-  UpdateHandOver handOver;
-  const bool due = updateRun.Finish(handOver);
-  UpdateProgress last;
-  if (due && updateRun.TakeProgress(last) && loginWindow) loginWindow->ShowUpdateProgress(last);
-  if (due) LaunchUpdate(handOver.downloadPath, handOver.installPath);
+  if (std::optional<UpdateHandOver> handOver = updateRun.Finish()) {
+    UpdateProgress last;
+    if (updateRun.TakeProgress(last) && loginWindow) loginWindow->ShowUpdateProgress(last);
+    LaunchUpdate(handOver->downloadPath, handOver->installPath);
+  }
   if (loginWindow) loginWindow->ShowUpdateProgress(UpdateProgress{});
   if (webForm) webForm->UpdateRunReturned();
   if (navigationWaiting) {

@@ -13,7 +13,7 @@ bool LoginUpdateRun::Start(ui::CWnd& window, unsigned returnedId) {
   if (worker_.joinable()) return false;
   try {
     worker_ = std::thread([this, &window, returnedId] {
-      handOverDue_ = CheckAndDownloadUpdate(&board_, handOver_);
+      handOver_ = CheckAndDownloadUpdate(&board_);
       window.Post(ui::kWmCommand, returnedId, 0);
     });
   } catch (const std::system_error&) {
@@ -22,9 +22,8 @@ bool LoginUpdateRun::Start(ui::CWnd& window, unsigned returnedId) {
   return true;
 }
 
-bool LoginUpdateRun::Finish(UpdateHandOver& handOver) {
-  if (!worker_.joinable()) return false;
+std::optional<UpdateHandOver> LoginUpdateRun::Finish() {
+  if (!worker_.joinable()) return std::nullopt;
   worker_.join();
-  handOver = handOver_;
-  return handOverDue_;
+  return handOver_;
 }

@@ -2,6 +2,7 @@
 // own, while the window's thread goes on handling messages and shows the progress.
 #pragma once
 
+#include <optional>
 #include <thread>
 
 #include "ui/wnd.h"
@@ -22,12 +23,11 @@ class LoginUpdateRun {
   bool Running() const { return worker_.joinable(); }
   // The latest progress when it changed since the last look.
   bool TakeProgress(UpdateProgress& out) { return board_.TakeChange(out); }
-  // After the returned notice: ends the thread; true when the hand-over is due, as `handOver` says.
-  bool Finish(UpdateHandOver& handOver);
+  // After the returned notice (or to wait for it): ends the thread; the hand-over when one is due.
+  std::optional<UpdateHandOver> Finish();
 
  private:
   UpdateProgressBoard board_;
   std::thread worker_;
-  bool handOverDue_ = false;  // written by the worker before its notice
-  UpdateHandOver handOver_;
+  std::optional<UpdateHandOver> handOver_;  // written by the worker before its notice
 };

@@ -2,7 +2,6 @@
 #include "login/web_form_login.h"
 
 #include "ui/messages.h"
-#include "update/update_run.h"
 
 namespace {
 std::wstring lastNavigationUrl;
@@ -24,12 +23,9 @@ void WebFormLogin::OnNavigating(const std::wstring& address, bool& cancel) {
 void WebFormLogin::OnPageLoaded(const std::wstring&) {
   if (updateStarted == 0) {
     updateStarted = 1;
-    if (ui::CWnd* host = hostWindow ? ui::CWnd::FromHandle(hostWindow) : nullptr) {
+    if (ui::CWnd* host = hostWindow ? ui::CWnd::FromHandle(hostWindow) : nullptr)
       host->Send(ui::kWmCommand, kFirstPageNotice, 0);
-      return;
-    }
-    RunUpdateCheck();  // no window to wait in: the run takes this thread
-    updateReturned = true;
+    return;
   }
   if (updateReturned) SetPlacement(layoutRect);
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "local/file_helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -29,19 +30,6 @@ bool ReadSize(const std::string& text, std::int64_t& out) {
   return true;
 }
 
-bool ReadWhole(const std::wstring& path, std::string& out) {
-  std::unique_ptr<files::InputFile> file = files::InputFile::Open(path);
-  if (!file) return false;
-  char buffer[4096];
-  for (;;) {
-    long n = file->Read(buffer, sizeof(buffer));
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > 16384) return false;  // far more than any record
-  }
-}
-
 }  // namespace
 
 std::string ResumeRecord::Validator() const {
@@ -51,7 +39,7 @@ std::string ResumeRecord::Validator() const {
 
 bool LoadResumeRecord(const std::wstring& path, ResumeRecord& out) {
   std::string text;
-  if (!ReadWhole(path, text)) return false;
+  if (!ReadSmallFile(path, text)) return false;
   ResumeRecord record;
   bool haveUrl = false, haveSize = false;
   std::size_t start = 0;
@@ -90,9 +78,7 @@ bool SaveResumeRecord(const std::wstring& path, const ResumeRecord& record) {
   std::string text = "url=" + url + "\nsize=" + std::to_string(record.size) + "\n";
   if (!record.etag.empty()) text += "etag=" + record.etag + "\n";
   if (!record.lastModified.empty()) text += "last-modified=" + record.lastModified + "\n";
-  std::unique_ptr<files::ExclusiveFile> file = files::ExclusiveFile::Create(path);
-  if (file && file->Append(text)) return true;
-  file.reset();
+  if (WriteSmallFile(path, text)) return true;
   files::DeleteFileAt(path);
   return false;
 }

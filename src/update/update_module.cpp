@@ -15,7 +15,6 @@
 #include "update/body_writer.h"
 #include "update/resume_record.h"
 #include "update/update_progress.h"
-#include "update/update_trial.h"
 #include "update/update_trust.h"
 #include "update/version_answer.h"
 
@@ -70,13 +69,21 @@ Copied CopyBody(http::Request& request, BodyWriter& body, std::int64_t wanted, s
   return Copied::kWhole;
 }
 
-// The record of a download that the answer `request` starts.
-ResumeRecord RecordOf(const std::wstring& url, std::int64_t size, const http::Request& request) {
+// The record of a download that the answer `request` starts, saved at `path` when it can tell
+// that a later answer continues the same file; otherwise none is kept and it holds no
+// validator, so that nothing is resumed.
+ResumeRecord StartRecord(const std::wstring& url, std::int64_t size, const http::Request& request,
+                         const std::wstring& path) {
   ResumeRecord record;
   record.url = url;
   record.size = size;
   record.etag = request.Header("etag");
   record.lastModified = request.Header("last-modified");
+  if (size <= 0 || record.Validator().empty() || !SaveResumeRecord(path, record)) {
+    files::DeleteFileAt(path);
+    record.etag.clear();
+    record.lastModified.clear();
+  }
   return record;
 }
 
@@ -236,13 +243,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
     return false;
   }
   if (!file) return false;
-  if (!continuing) {
-    record = RecordOf(url, announced, *request);
-    if (announced <= 0 || record.Validator().empty() || !SaveResumeRecord(recordPath_, record)) {
-      record.etag.clear();
-      record.lastModified.clear();
-    }
-  }
+  if (!continuing) record = StartRecord(url, announced, *request, recordPath_);
   if (progress) progress->SetBytes(existing, announced);
   // The digest is taken from the bytes as they are written, so the file is not read again unless
   // it began with bytes of an earlier start.
@@ -281,12 +282,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
       request = std::move(whole);
       existing = received = 0;
       announced = static_cast<long>(request->ContentLength());
-      record = RecordOf(url, announced, *request);
-      if (record.Validator().empty() || !SaveResumeRecord(recordPath_, record)) {
-        files::DeleteFileAt(recordPath_);
-        record.etag.clear();
-        record.lastModified.clear();
-      }
+      record = StartRecord(url, announced, *request, recordPath_);
       body = std::make_unique<BodyWriter>(*file);
     }
     if (!request) {
@@ -316,6 +312,5 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
     WriteUpdateLog(L"Refused update: " + reason);
     return false;
   }
-  RecordTrial(installPath, address);
   return true;
 }

@@ -25,8 +25,8 @@ class CUpdateModule {
   // The answer of a GET of versionUrl; empty on failure.
   std::wstring HttpGetText();
 
-  // Downloads `url` into downloadPath; true when the download is complete and trusted, and its
-  // trial recorded: the hand-over is then due. A partial file of the same address, kept from an
+  // Downloads `url` into downloadPath; true when the download is complete and trusted: the
+  // hand-over is then due. A partial file of the same address, kept from an
   // earlier start, is continued; a transfer that breaks off is taken up again from where it
   // stopped, up to kRetries times.
   bool DownloadUpdate(const std::wstring& url);

@@ -16,7 +16,6 @@ struct UpdateProgress {
   bool operator==(const UpdateProgress& o) const {
     return stage == o.stage && received == o.received && total == o.total;
   }
-  bool operator!=(const UpdateProgress& o) const { return !(*this == o); }
 };
 
 // "正在检查更新……", "正在下载更新 37% (12.4/33.5 MB)", "正在安装更新……"; empty for kNone.

@@ -15,7 +15,7 @@
 #include "update/update_trial.h"
 #include "update/version_answer.h"
 
-bool CheckAndDownloadUpdate(UpdateProgressBoard* progress, UpdateHandOver& handOver) {
+std::optional<UpdateHandOver> CheckAndDownloadUpdate(UpdateProgressBoard* progress) {
   if (progress) progress->Set(UpdateProgress{UpdateStage::kChecking, 0, 0});
   DeleteUpdateLogIfTooLarge(layout::UpdateLogPath());
   const std::wstring subPath = resources::LoadText(IDS_UPDATER_SUB_PATH) +
@@ -26,20 +26,21 @@ bool CheckAndDownloadUpdate(UpdateProgressBoard* progress, UpdateHandOver& handO
   const std::wstring baseUrl = resources::LoadText(IDS_VERSION_SERVICE);
   const std::wstring page = resources::LoadText(IDS_VERSION_QUERY);
   WriteUpdateLog(baseUrl + L"/" + page + version);
-  if (updater.CheckVersion(baseUrl, page, version) != 1) return false;
+  if (updater.CheckVersion(baseUrl, page, version) != 1) return std::nullopt;
   // A release whose build could not start here waits until the service announces another.
-  if (WasRolledBack(updater.installPath, DownloadAddress(updater.downloadUrl))) {
+  const std::wstring address = DownloadAddress(updater.downloadUrl);
+  if (WasRolledBack(updater.installPath, address)) {
     updater.WriteUpdateLog(L"Update not tried again: this release was rolled back");
-    return false;
+    return std::nullopt;
   }
-  if (!updater.DownloadUpdate(updater.downloadUrl)) return false;
-  handOver = UpdateHandOver{updater.downloadPath, updater.installPath};
-  return true;
+  if (!updater.DownloadUpdate(updater.downloadUrl)) return std::nullopt;
+  RecordTrial(updater.installPath, address);
+  return UpdateHandOver{updater.downloadPath, updater.installPath};
 }
 
 void RunUpdateCheck() {
-  UpdateHandOver handOver;
-  if (CheckAndDownloadUpdate(nullptr, handOver)) LaunchUpdate(handOver.downloadPath, handOver.installPath);
+  if (std::optional<UpdateHandOver> handOver = CheckAndDownloadUpdate(nullptr))
+    LaunchUpdate(handOver->downloadPath, handOver->installPath);
 }
 
 void LaunchUpdate(const std::wstring& downloadPath, const std::wstring& installPath) {

@@ -1,6 +1,7 @@
 // The update run: version check, download and the hand-over to the new build.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class UpdateProgressBoard;
@@ -11,10 +12,10 @@ struct UpdateHandOver {
   std::wstring installPath;
 };
 
-// Trims the update log, asks the version service and, when it announces a build, downloads it.
-// True when the hand-over is due (`handOver` then says what to start); false when there is no
-// update or the attempt failed. Runs on any thread; `progress`, when given, hears how far it got.
-bool CheckAndDownloadUpdate(UpdateProgressBoard* progress, UpdateHandOver& handOver);
+// Trims the update log, asks the version service and, when it announces a build, downloads it
+// and records its trial. The hand-over that is then due; none when there is no update or the
+// attempt failed. Runs on any thread; `progress`, when given, hears how far it got.
+std::optional<UpdateHandOver> CheckAndDownloadUpdate(UpdateProgressBoard* progress);
 
 // The whole run on the calling thread: the check, the download and the hand-over. Returns when
 // there is no update or the attempt failed.

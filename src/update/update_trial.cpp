@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "local/file_helpers.h"
 #include "local/update_log.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -14,19 +15,10 @@ namespace {
 constexpr std::chrono::milliseconds kWatchPoll{100};
 constexpr std::chrono::seconds kPutBackWait{5};
 
-std::string ReadSmallFile(const std::wstring& path) {
+// The file's text; empty when it cannot be read.
+std::string TextOf(const std::wstring& path) {
   std::string out;
-  std::unique_ptr<files::InputFile> file = files::InputFile::Open(path);
-  if (!file) return out;
-  char buffer[4096];
-  long n;
-  while (out.size() < 16384 && (n = file->Read(buffer, sizeof(buffer))) > 0) out.append(buffer, static_cast<std::size_t>(n));
-  return out;
-}
-
-bool WriteSmallFile(const std::wstring& path, const std::string& bytes) {
-  std::unique_ptr<files::ExclusiveFile> file = files::ExclusiveFile::Create(path);
-  return file && file->Append(bytes);
+  return ReadSmallFile(path, out) ? out : std::string();
 }
 
 void DeleteIfThere(const std::wstring& path) {
@@ -50,7 +42,7 @@ void RollBack(const std::wstring& install, const std::wstring& reason) {
                    std::to_wstring(error) + L")");
     return;
   }
-  WriteSmallFile(RolledBackPath(install), ReadSmallFile(TrialRecordPath(install)));
+  WriteSmallFile(RolledBackPath(install), TextOf(TrialRecordPath(install)));
   DeleteIfThere(TrialRecordPath(install));
   // The install path holds the kept build again: one copy of it is enough.
   DeleteIfThere(kept);
@@ -71,7 +63,7 @@ void RecordTrial(const std::wstring& install, const std::wstring& announced) {
 bool WasRolledBack(const std::wstring& install, const std::wstring& announced) {
   const std::wstring path = RolledBackPath(install);
   if (!files::PathExists(path)) return false;
-  if (ReadSmallFile(path) == text::ToUtf8(announced)) return true;
+  if (TextOf(path) == text::ToUtf8(announced)) return true;
   files::DeleteFileAt(path);
   return false;
 }
