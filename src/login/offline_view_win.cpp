@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/debug_output.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace {
@@ -38,9 +39,7 @@ bool StartsWith(const std::wstring& s, const std::wstring& prefix) {
 
 OfflineView::OfflineView(std::function<IWebBrowser2*()> browser, std::function<void()> shown)
     : browser_(std::move(browser)), shown_(std::move(shown)) {
-  wchar_t module[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-  page_ = L"res://" + std::wstring(module, length) + L"/offline.html";
+  page_ = L"res://" + process::RunningImagePath() + L"/offline.html";
 }
 
 OfflineView::~OfflineView() { StopTimer(); }

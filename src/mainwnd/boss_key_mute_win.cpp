@@ -6,51 +6,14 @@
 #include <windows.h>
 #include <audiopolicy.h>
 #include <commctrl.h>
-#include <mmdeviceapi.h>
 
 #include <vector>
+
+#include "platform/own_audio_sessions_win.h"
 
 namespace boss_key_mute {
 
 namespace {
-
-// The volume control of every audio session of this process on the default output device.
-std::vector<ISimpleAudioVolume*> OwnSessions() {
-  std::vector<ISimpleAudioVolume*> found;
-  const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-  IMMDeviceEnumerator* devices = nullptr;
-  IMMDevice* device = nullptr;
-  IAudioSessionManager2* manager = nullptr;
-  IAudioSessionEnumerator* sessions = nullptr;
-  int count = 0;
-  if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
-                                 reinterpret_cast<void**>(&devices))) &&
-      SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eMultimedia, &device)) &&
-      SUCCEEDED(device->Activate(__uuidof(IAudioSessionManager2), CLSCTX_ALL, nullptr,
-                                 reinterpret_cast<void**>(&manager))) &&
-      SUCCEEDED(manager->GetSessionEnumerator(&sessions)) && SUCCEEDED(sessions->GetCount(&count))) {
-    for (int i = 0; i < count; ++i) {
-      IAudioSessionControl* control = nullptr;
-      IAudioSessionControl2* control2 = nullptr;
-      DWORD pid = 0;
-      if (SUCCEEDED(sessions->GetSession(i, &control)) &&
-          SUCCEEDED(control->QueryInterface(__uuidof(IAudioSessionControl2), reinterpret_cast<void**>(&control2))) &&
-          SUCCEEDED(control2->GetProcessId(&pid)) && pid == GetCurrentProcessId()) {
-        ISimpleAudioVolume* volume = nullptr;
-        if (SUCCEEDED(control2->QueryInterface(__uuidof(ISimpleAudioVolume), reinterpret_cast<void**>(&volume))))
-          found.push_back(volume);
-      }
-      if (control2) control2->Release();
-      if (control) control->Release();
-    }
-  }
-  if (sessions) sessions->Release();
-  if (manager) manager->Release();
-  if (device) device->Release();
-  if (devices) devices->Release();
-  if (started) CoUninitialize();
-  return found;
-}
 
 // The sessions this mute silenced, to be given back their sound; a session the page or the
 // player had muted itself is not among them.
@@ -74,7 +37,7 @@ LRESULT CALLBACK WatchShow(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 bool PageMuted(CMyHtmlView*) {
-  std::vector<ISimpleAudioVolume*> sessions = OwnSessions();
+  std::vector<ISimpleAudioVolume*> sessions = audio_sessions::OwnSessions();
   bool all = !sessions.empty();
   for (ISimpleAudioVolume* volume : sessions) {
     BOOL muted = FALSE;
@@ -94,7 +57,7 @@ void MutePage(CMyHtmlView*, bool mute) {
     silenced.clear();
     return;
   }
-  for (ISimpleAudioVolume* volume : OwnSessions()) {
+  for (ISimpleAudioVolume* volume : audio_sessions::OwnSessions()) {
     BOOL muted = FALSE;
     if (SUCCEEDED(volume->GetMute(&muted)) && !muted && SUCCEEDED(volume->SetMute(TRUE, nullptr))) {
       silenced.push_back(volume);

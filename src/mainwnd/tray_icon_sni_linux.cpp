@@ -142,16 +142,22 @@ void OnMenuActivated(DbusmenuMenuitem* item, guint, gpointer data) {
   if (s.events.command) s.events.command(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "vorlund.command")));
 }
 
-// The watcher's answer to whether a host is registered: a boolean inside the property's variant.
-void OnHostAnswer(GObject* bus, GAsyncResult* result, gpointer data) {
+// The reply of a call to the watcher, or null; `failed` hears of a real failure. A cancelled
+// call touches nothing: the item it was made for may be gone.
+GVariant* WatcherReply(GObject* bus, GAsyncResult* result, gpointer data, void (*failed)(State&)) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-  if (!reply) {
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    g_error_free(error);
-    if (!cancelled) static_cast<State*>(data)->host = false;
-    return;
-  }
+  if (reply) return reply;
+  const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  g_error_free(error);
+  if (!cancelled) failed(*static_cast<State*>(data));
+  return nullptr;
+}
+
+// The watcher's answer to whether a host is registered: a boolean inside the property's variant.
+void OnHostAnswer(GObject* bus, GAsyncResult* result, gpointer data) {
+  GVariant* reply = WatcherReply(bus, result, data, [](State& s) { s.host = false; });
+  if (!reply) return;
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);
   static_cast<State*>(data)->host = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
@@ -171,14 +177,8 @@ void OnHostSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
 }
 
 void OnRegistered(GObject* bus, GAsyncResult* result, gpointer data) {
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-  if (!reply) {
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    g_error_free(error);
-    if (!cancelled) static_cast<State*>(data)->Refuse();
-    return;
-  }
+  GVariant* reply = WatcherReply(bus, result, data, [](State& s) { s.Refuse(); });
+  if (!reply) return;
   g_variant_unref(reply);
   auto& s = *static_cast<State*>(data);
   s.registered = true;
