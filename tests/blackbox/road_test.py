@@ -31,6 +31,7 @@ sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
 from screen_wait import patch  # noqa: E402
+from web_processes import web_processes  # noqa: E402
 
 LAUNCHER, LOGIN_URL, SERVICE, SCREENS = sys.argv[1], sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
 SCREENS.mkdir(parents=True, exist_ok=True)
@@ -206,11 +207,9 @@ def click_first_link(launcher, site, below_band):
     check(traced, f"a click on the game page's first link is traced as {trace}")
     check(wait_until(lambda: site.asked(link) == 1, 20), "and the link is followed in the main window")
     # The game page's web process dies: the page it showed comes again by itself, login kept.
-    webs = [pid for pid in subprocess.run(["pgrep", "-P", str(launcher.proc.pid)], capture_output=True,
-                                          text=True).stdout.split()
-            if pathlib.Path(f"/proc/{pid}/comm").read_text().startswith("WebKitWebProces")]
+    webs = web_processes(launcher.proc.pid)
     for pid in webs:
-        os.kill(int(pid), 9)
+        os.kill(pid, 9)
     check(webs and wait_until(lambda: site.asked(link) == 2, 30),
           "killed web process: the game page's view asks for the address it showed again", webs)
     xsession.shot(SCREENS / "road-after-crash.png")

@@ -136,12 +136,9 @@ def end_during_download(site, port):
         xdo("mousemove", at[0] + 353 + 705 - 87 + 15, at[1] + 194 + 14)  # the popup's close button
         time.sleep(0.3)
         xdo("click", 1)
-        box = find_of_size(253, 106, 10)
+        box = xsession.question_box(10)
         if box:
-            time.sleep(0.5)
-            xdo("mousemove", box[1] + 86, box[2] + 78)  # OK
-            time.sleep(0.3)
-            xdo("click", 1)
+            xsession.answer(box, True)
         try:
             code = proc.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -224,7 +221,7 @@ def main():
 
         def asks():
             nonlocal checking
-            img = xsession.shot(SCREENS / f"{EDITION}-update-checking.png")
+            img = shot("checking")
             at = place(wid)
             checking = (bar_fill(img, at), text_shown(img, at))
             return checking[0] == 0 and checking[1] > 20
@@ -236,8 +233,8 @@ def main():
 
         def growing():
             nonlocal first
-            img = shot("progress-1")
-            first = (bar_fill(img, place(wid)), text_shown(img, place(wid)))
+            img, at = shot("progress-1"), place(wid)
+            first = (bar_fill(img, at), text_shown(img, at))
             return first[0] is not None and 0 < first[0] < 0.6 and first[1] > 20
         check(wait_until(growing, 30), "the download: the bar fills and the text shows", first)
         at = place(wid)
@@ -251,19 +248,18 @@ def main():
         wait_until(lambda: place(wid) != at, 5)
         check(place(wid) == (at[0] + 120, at[1] + 40), "the picture is dragged during the download", (at, place(wid)))
         time.sleep(2.5)
-        img = shot("progress-2")
-        second = (bar_fill(img, place(wid)), text_shown(img, place(wid)))
+        img, at = shot("progress-2"), place(wid)
+        second = (bar_fill(img, at), text_shown(img, at))
         check(first[0] is not None and second[0] is not None and second[0] > first[0] + 0.1 and second[1] > 20,
               "later, at its new place, the bar has grown: the window repaints", (first, second))
 
         # The end of the run: the picture alone, and the run's lines.
         finished = wait_until(lambda: any(m.startswith("Refused update: ") for m in log_messages()), 60)
         time.sleep(1)
-        img = shot("after")
-        at = place(wid)
-        check(finished and bar_fill(img, at) is None and text_shown(img, at) == 0,
-              "once the run is over the picture shows without text or bar", (finished, bar_fill(img, at),
-                                                                              text_shown(img, at)))
+        img, at = shot("after"), place(wid)
+        after = (bar_fill(img, at), text_shown(img, at))
+        check(finished and after == (None, 0), "once the run is over the picture shows without text or bar",
+              (finished, after))
         body = demo_site.pattern(SIZE)
         messages = log_messages()
         expected = [f"Http QueryInfoStatusCode:200", "Server response check version msg:" + download,

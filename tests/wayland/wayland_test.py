@@ -9,7 +9,6 @@ session; a game host and a launcher without the displays they need.
 
 usage: wayland_test.py LAUNCHER LOGIN_URL VERSION_SERVICE GAME_FRAME SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
-import os
 import pathlib
 import shutil
 import subprocess
