@@ -121,7 +121,7 @@ def login_window(session, folder):
     # Dragging the picture by its castle moves the form with it.
     x, y = at[0] + 150, at[1] + 500
     dx, dy = 180, 60
-    session.xdo("mousemove", x, y)
+    session.point(x, y)
     time.sleep(0.3)
     session.xdo("mousedown", 1)
     for step in range(1, 11):
@@ -151,7 +151,7 @@ def log_in(session, at):
     button = patch(shot.crop(page), LOGIN_BUTTON, 3000)
     if not button:
         return False
-    session.xdo("mousemove", page[0] + button[0], page[1] + button[1] - 106)
+    session.point(page[0] + button[0], page[1] + button[1] - 106)
     session.xdo("click", 1)
     time.sleep(0.5)
     # Account, Tab, password, Enter; what an earlier try left in a field is replaced.
@@ -187,7 +187,7 @@ def same(a, b):
 
 def click_button(session, edge, button):
     _, from_right, width = button
-    session.xdo("mousemove", edge[0] - from_right + width // 2, edge[1] + 15)
+    session.point(edge[0] - from_right + width // 2, edge[1] + 15)
     time.sleep(0.3)
     session.xdo("click", 1)
     time.sleep(0.2)

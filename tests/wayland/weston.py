@@ -4,7 +4,13 @@ WAYLAND_DISPLAY and DISPLAY (Xwayland), as a GNOME or KDE session offers them; t
 drives the session from outside, on the Xvfb display that shows weston's output.
 
 Screenshots of the outer display are what a player sees; xdotool on it is the player's pointer
-and keyboard, which weston hands to the client under the pointer or in focus."""
+and keyboard, which weston hands to the client under the pointer or in focus.
+
+Weston's x11 back end moves its own pointer by the distance each motion event goes, and takes the
+outer pointer's place only when that pointer enters its window. The two part for good once weston
+holds its pointer back (at its output's edge, or at its very start before the window saw the
+pointer come in), and every later press lands elsewhere than the test aimed. So the outer display
+is larger than weston's window, and `point` comes in from outside it before each press."""
 import os
 import pathlib
 import re
@@ -15,6 +21,7 @@ import time
 from PIL import ImageGrab
 
 WIDTH, HEIGHT = 1600, 900
+MARGIN = 32  # of the outer display beside and below weston's window
 
 
 class Weston:
@@ -22,7 +29,7 @@ class Weston:
         self.started = started
         self.runtime = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-wayland-"))  # mode 0700
         read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH + MARGIN}x{HEIGHT + MARGIN}x24",
                                  "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         os.close(write)
@@ -49,6 +56,7 @@ class Weston:
                 self.log.read_text(errors="replace"):
             time.sleep(0.1)
         time.sleep(2)
+        self.point(WIDTH - 5, HEIGHT - 5)
 
     def wait_for(self, pattern, timeout):
         end = time.monotonic() + timeout
@@ -67,10 +75,16 @@ class Weston:
         return {k: v for k, v in env.items() if v is not None}
 
     def shot(self, path=None):
-        img = ImageGrab.grab(xdisplay=self.outer).convert("RGB")
+        img = ImageGrab.grab(bbox=(0, 0, WIDTH, HEIGHT), xdisplay=self.outer).convert("RGB")
         if path:
             img.save(path)
         return img
+
+    def point(self, x, y):
+        """The pointer to (x, y) of weston's output, by way of outside its window: on entering,
+        weston's pointer takes the outer pointer's place."""
+        self.xdo("mousemove", WIDTH + MARGIN // 2, HEIGHT + MARGIN // 2)
+        self.xdo("mousemove", x, y)
 
     def xdo(self, *args, inner=False):
         """xdotool on the outer display (the player's pointer and keys), or in the session's X server."""
