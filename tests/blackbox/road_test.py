@@ -12,7 +12,6 @@ usage: road_test.py LAUNCHER LOGIN_URL VERSION_SERVICE SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import os
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +29,7 @@ ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
+from demo_site import Site  # noqa: E402
 from screen_wait import patch  # noqa: E402
 from web_processes import web_processes  # noqa: E402
 
@@ -53,36 +53,6 @@ ROADS = [
 CASE_ACCOUNT, CASE_PATH = "demo_case", f"/game/3422/PLAY_GAMECODE?server={SERVER}&via=top"
 
 started = []   # helper processes, ended at the end whatever happens
-
-
-def port_of(url):
-    return urllib.parse.urlsplit(url).port
-
-
-class Site:
-    """The demo site on the launcher's addresses, in the foreground so its request log is ours."""
-
-    def __init__(self, folder):
-        self.log = folder / "site.log"
-        self.file = open(self.log, "w")
-        self.proc = subprocess.Popen(
-            [sys.executable, str(ROOT / "tools" / "demo-site" / "server.py"), "--site-port", str(port_of(LOGIN_URL)),
-             "--version-port-linux", str(port_of(SERVICE)), "--version-port-windows", "0"],
-            stdout=subprocess.PIPE, stderr=self.file, text=True)
-        started.append(self.proc)
-        line = self.proc.stdout.readline()
-        if not line.startswith("demo site on"):
-            self.proc.wait(timeout=5)
-            print(f"the demo site could not listen on the launcher's ports: {self.log.read_text()[-400:]}")
-            sys.exit(1)
-
-    def asked(self, path):
-        """How often the site was asked for exactly `path` with GET."""
-        return len(re.findall(r'"GET ' + re.escape(path) + r' HTTP', self.log.read_text(errors="replace")))
-
-    def version_checks(self):
-        """The version service's log lines of requests for the newest version."""
-        return [l for l in self.log.read_text(errors="replace").splitlines() if "getClientVersion.php" in l]
 
 
 class Launcher:
@@ -226,7 +196,7 @@ def offline_first(folder):
         login = wait_until(lambda: launcher.login_window(), 60) and launcher.login_window()[0]
         check(bool(login), "site down: the login window opens", launcher.windows())
         if not login:
-            return Site(folder), None
+            return Site(folder, LOGIN_URL, SERVICE, started), None
         _, x, y, w, h = login
         box = (x, y, x + w, y + h)
         ours = wait_until(lambda: colour_patch(OFFLINE_BUTTON, 3000, box) is not None, 60)
@@ -240,7 +210,7 @@ def offline_first(folder):
     except BaseException:
         launcher.stop()
         raise
-    site = Site(folder)
+    site = Site(folder, LOGIN_URL, SERVICE, started)
     return site, launcher
 
 

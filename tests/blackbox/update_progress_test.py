@@ -16,7 +16,6 @@ import hashlib
 import http.server
 import os
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +33,7 @@ from xsession import close, place, xdo
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
 from checks import check, finish, wait_until  # noqa: E402
+import update_log  # noqa: E402
 
 sys.path.insert(0, str(ROOT / "tools" / "demo-site"))
 import server as demo_site  # noqa: E402  (the demo site's own body generator)
@@ -51,7 +51,6 @@ GOLD = (0xCB, 0xAE, 0x5B)
 BAR_X, BAR_Y, BAR_W = 88, 351, 200           # the bar's left end, a row of it, its length
 TEXT_BOX = (40, 326, 336, 344)               # where the progress text goes
 SIZE, RATE, DELAY_MS = 6_000_000, 600_000, 4000
-LINE = re.compile(r"^\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t(.*)$", re.S)
 
 HOME = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-progress-", dir="/var/tmp"))
 if WINDOWS:
@@ -69,10 +68,7 @@ LOG = DATA / "res" / "update.log"
 
 
 def log_messages():
-    if not LOG.exists():
-        return []
-    lines = LOG.read_bytes().decode("utf-16-le", errors="replace").split("\r\n")
-    return [(LINE.match(l).group(1) if LINE.match(l) else f"<malformed: {l!r}>") for l in lines if l]
+    return update_log.log_messages(LOG)
 
 
 def start_service(state):
@@ -262,7 +258,7 @@ def main():
               (finished, after))
         body = demo_site.pattern(SIZE)
         messages = log_messages()
-        expected = [f"Http QueryInfoStatusCode:200", "Server response check version msg:" + download,
+        expected = ["Http QueryInfoStatusCode:200", "Server response check version msg:" + download,
                     "ExcuUpdate,URL=" + download, "Http QueryInfoStatusCode:200", f"Content length:{SIZE}",
                     f"Finish download,file size={SIZE}", "Finish download,file md5=" + hashlib.md5(body).hexdigest()]
         check(len(messages) == 9 and messages[0].startswith(service + "/getClientVersion.php?")

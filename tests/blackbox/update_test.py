@@ -27,7 +27,9 @@ import urllib.request
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tools" / "demo-site"))
+sys.path.insert(0, str(REPO / "tests"))
 import server as demo  # noqa: E402  (the demo site's own body generators)
+import update_log  # noqa: E402
 
 EDITION, INSTALLED, UPDATE, FILE_INFO, SPAWN, PORT = sys.argv[1:7]
 PORT = int(PORT)
@@ -35,7 +37,6 @@ WINDOWS = EDITION == "windows"
 EXE = ".exe" if WINDOWS else ""
 WINE_RUN = str(REPO / "cmake" / "wine-run")
 SEP = "====================="
-LINE = re.compile(r"^\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t(.*)$", re.S)
 results = []
 
 
@@ -95,21 +96,7 @@ def file_info(what, path):
 
 
 def log_messages():
-    """The messages of update.log, after checking every line's time stamp and tag."""
-    if not LOG.exists():
-        return []
-    raw = LOG.read_bytes()
-    if raw[:2] == b"\xff\xfe":
-        return ["<byte-order mark>"]
-    text = raw.decode("utf-16-le")
-    lines = text.split("\r\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    messages = []
-    for line in lines:
-        m = LINE.match(line)
-        messages.append(m.group(1) if m else f"<malformed: {line!r}>")
-    return messages
+    return update_log.log_messages(LOG)
 
 
 def reset(installed=INSTALLED):

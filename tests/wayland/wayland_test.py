@@ -15,7 +15,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
 
 from PIL import ImageChops
 
@@ -25,6 +24,7 @@ sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tests" / "gamehost"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
+from demo_site import Site  # noqa: E402
 from find_picture import find, open_picture, samples  # noqa: E402
 from screen_wait import patch  # noqa: E402
 from weston import HEIGHT, WIDTH, Weston  # noqa: E402
@@ -43,10 +43,6 @@ CLOSE, RESTORE, MAXIMISE, FULLSCREEN, BOSS = (207, 28, 28), (221, 57, 28), (220,
 RESTORED_WIDTH = 1000
 
 started = []
-
-
-def port_of(url):
-    return urllib.parse.urlsplit(url).port
 
 
 def stop(proc):
@@ -325,20 +321,6 @@ def no_display(session, folder):
           "without any display the launcher says so and ends with a status other than 0", (code, launcher.said()))
 
 
-class Site:
-    """The demo site on the launcher's own addresses."""
-
-    def __init__(self, folder):
-        self.proc = subprocess.Popen(
-            [sys.executable, str(ROOT / "tools" / "demo-site" / "server.py"), "--site-port", str(port_of(LOGIN_URL)),
-             "--version-port-linux", str(port_of(SERVICE)), "--version-port-windows", "0"],
-            stdout=subprocess.PIPE, stderr=open(folder / "site.log", "w"), text=True)
-        started.append(self.proc)
-        if not self.proc.stdout.readline().startswith("demo site on"):
-            print("the demo site could not listen on the launcher's ports")
-            sys.exit(1)
-
-
 def main():
     global panel_colour
     if not all(shutil.which(p) for p in ("weston", "Xwayland", "Xvfb", "xdotool", "xwininfo")):
@@ -348,7 +330,7 @@ def main():
     try:
         session = Weston(started)
         panel_colour = session.shot(SCREENS / "wayland-desktop.png").getpixel((WIDTH // 2, 5))
-        Site(folder)
+        Site(folder, LOGIN_URL, SERVICE, started)
         launcher, at = login_window(session, folder)
         if at:
             main_window(session, launcher, at)
