@@ -29,3 +29,11 @@ def wait_until(condition, timeout):
             return True
         time.sleep(0.05)
     return False
+
+
+def skip_without_display():
+    """Ends a test that opens windows with ctest's skip code when no X display is set."""
+    import os
+    if not os.environ.get("DISPLAY"):
+        print("no X display (./test starts one): skipped")
+        sys.exit(77)

@@ -107,10 +107,7 @@ void CLoginPopupDlg::OnNavigationNotice() {
 // windows' messages, so the picture repaints and can be dragged, and shows the progress. Without
 // a thread to spare the run takes this thread, as it always did.
 void CLoginPopupDlg::StartUpdateRun() {
-  if (updateRunStarted) {
-    if (!updateRun.Running() && webForm) webForm->UpdateRunReturned();
-    return;
-  }
+  if (updateRunStarted) return;
   updateRunStarted = true;
   if (!updateRun.Start(*this, kUpdateRunReturned)) {
     RunUpdateCheck();

@@ -31,8 +31,8 @@ class CLoginPopupDlg : public ui::CDialog {
 
   // The update run has started and not yet returned.
   bool UpdateRunning() const { return updateRun.Running(); }
-  // Starts the update run, once: the first loaded document asks for it. Asked again once the run
-  // has returned, it lets the form show.
+  // Starts the update run, once: the first loaded document asks for it. The form shows once the
+  // run has returned.
   void StartUpdateRun();
 
  protected:

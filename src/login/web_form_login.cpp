@@ -25,7 +25,6 @@ void WebFormLogin::OnPageLoaded(const std::wstring&) {
     updateStarted = 1;
     if (ui::CWnd* host = hostWindow ? ui::CWnd::FromHandle(hostWindow) : nullptr)
       host->Send(ui::kWmCommand, kFirstPageNotice, 0);
-    return;
   }
   if (updateReturned) SetPlacement(layoutRect);
 }

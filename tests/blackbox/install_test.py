@@ -36,9 +36,7 @@ BOX = (253, 106)
 PROFILE_KEY = "应用程序向导生成的本地应用程序"
 ENTRY_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 
-if not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+checks.skip_without_display()
 
 
 def check(name, ok, detail=""):

@@ -24,7 +24,7 @@ import xsession
 from xsession import close, place, xdo
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
-from checks import check, finish, wait_until  # noqa: E402
+from checks import check, finish, wait_until, skip_without_display  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -33,9 +33,7 @@ EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 TASKBAR = sys.argv[4] if len(sys.argv) > 4 else None
 WINDOWS = EDITION == "windows"
 SCREENS.mkdir(parents=True, exist_ok=True)
-if not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+skip_without_display()
 
 LOGIN_W, LOGIN_H = 1114, 723
 POPUP_W, POPUP_H = 705, 470

@@ -32,7 +32,7 @@ from xsession import close, place, xdo
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
-from checks import check, finish, wait_until  # noqa: E402
+from checks import check, finish, wait_until, skip_without_display  # noqa: E402
 import update_log  # noqa: E402
 
 sys.path.insert(0, str(ROOT / "tools" / "demo-site"))
@@ -41,9 +41,7 @@ import server as demo_site  # noqa: E402  (the demo site's own body generator)
 EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 WINDOWS = EDITION == "windows"
 SCREENS.mkdir(parents=True, exist_ok=True)
-if not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+skip_without_display()
 
 LOGIN_W, LOGIN_H = 1114, 723
 LOGIN_PIC = Image.open(ROOT / "res" / "pictures" / "319-login.png").convert("RGB")

@@ -19,16 +19,14 @@ import time
 
 HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1]))
-from checks import check, finish, wait_until  # noqa: E402
+from checks import check, finish, wait_until, skip_without_display  # noqa: E402
 from web_processes import web_processes  # noqa: E402
 ROOT = HERE.parents[2]
 EDITION, DEMO, OUT = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 OUT.mkdir(parents=True, exist_ok=True)
 for old in OUT.glob("web-*"):
     old.unlink()
-if not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+skip_without_display()
 
 
 

@@ -27,7 +27,7 @@ from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
-from checks import check, finish, wait_until  # noqa: E402
+from checks import check, finish, wait_until, skip_without_display  # noqa: E402
 from page_server import serve  # noqa: E402
 from xsession import xdo  # noqa: E402
 
@@ -368,9 +368,8 @@ def windows_case():
 
 if EDITION == "linux":
     start_display()
-elif not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+else:
+    skip_without_display()
 try:
     serve(game_site, GAME_URL.port)
     try:

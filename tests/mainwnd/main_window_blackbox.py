@@ -21,7 +21,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
-from checks import check, finish  # noqa: E402
+from checks import check, finish, skip_without_display  # noqa: E402
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
 from xsession import answer, geometry, question_box, viewable, xdo  # noqa: E402
 from page_server import serve  # noqa: E402
@@ -449,9 +449,8 @@ def boss_key():
 
 if EDITION == "linux":
     start_display()
-elif not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+else:
+    skip_without_display()
 try:
     start_game_server()
     if EDITION == "windows":

@@ -14,7 +14,7 @@ from PIL import Image
 
 HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1]))
-from checks import check, finish, wait_until  # noqa: E402
+from checks import check, finish, wait_until, skip_without_display  # noqa: E402
 ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "blackbox"))
 import xsession  # noqa: E402
@@ -22,9 +22,7 @@ from xsession import close, place, xdo  # noqa: E402
 PICS = ROOT / "res" / "pictures"
 EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 SCREENS.mkdir(parents=True, exist_ok=True)
-if not os.environ.get("DISPLAY"):
-    print("no X display (./test starts one): skipped")
-    sys.exit(77)
+skip_without_display()
 BOX_W, BOX_H = 253, 106
 
 
