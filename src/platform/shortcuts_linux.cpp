@@ -1,4 +1,4 @@
-// Shortcuts on Linux: desktop entries (Desktop Entry Specification 1.4) named like the .lnk files,
+// Shortcuts on Linux: desktop entries (freedesktop.org desktop entry format, version 1.4) named like the .lnk files,
 // with the target and its arguments in Exec. Icons are named from the icon theme, where an .ico
 // icon is put in each of its sizes; the target's own icon is the program's (app_icons). Every
 // entry names the windows' class, so that docks group the program's windows with it.
