@@ -18,6 +18,7 @@
 #include "platform/shell_folders.h"
 #include "platform/shortcuts.h"
 #include "platform/text.h"
+#include "update/build_swap.h"
 
 namespace {
 
@@ -120,8 +121,10 @@ void RunInstallTasks() {
     for (const EntryValue& value : values) app_profile::WriteString(section, value.name, value.data);
   }
 
-  // A copy that an interrupted hand-over left beside the install path goes first.
+  // A copy that an interrupted hand-over left beside the install path goes first, and builds a
+  // hand-over set aside while they still ran.
   files::RemoveCopyLeftovers(installPath);
+  RemoveSetAsideBuilds(installPath);
   if (installedVersion == 0 || installedVersion < runningVersion) {
     long error = 0;
     files::ReplaceFileWithCopy(running, installPath, error);

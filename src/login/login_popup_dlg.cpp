@@ -1,6 +1,8 @@
 // The login popup: start-up, the web form, the buttons, the navigation notice and the keyboard.
 #include "login/login_popup_dlg.h"
 
+#include <cstdlib>
+
 #include "local/string_ids.h"
 #include "login/razudi_login.h"
 #include "login/web_form_login.h"
@@ -124,15 +126,11 @@ bool CLoginPopupDlg::OnTimer(ui::Message& m) {
   return true;
 }
 
-// The run is over: the hand-over ends this process as it always did; else the picture shows
-// alone again and the form takes the player's input.
+// The run is over: a new build that has taken over ends this process; else the picture shows
+// alone again and the form takes the player's input (also when the new build failed to start).
 void CLoginPopupDlg::OnUpdateRunReturned() {
   KillTimer(kProgressTimer);
-  if (std::optional<UpdateHandOver> handOver = updateRun.Finish()) {
-    UpdateProgress last;
-    if (updateRun.TakeProgress(last) && loginWindow) loginWindow->ShowUpdateProgress(last);
-    LaunchUpdate(handOver->downloadPath, handOver->installPath);
-  }
+  if (updateRun.Finish()) std::exit(0);
   if (loginWindow) loginWindow->ShowUpdateProgress(UpdateProgress{});
   if (webForm) webForm->UpdateRunReturned();
   if (navigationWaiting) {

@@ -13,7 +13,8 @@ bool LoginUpdateRun::Start(ui::CWnd& window, unsigned returnedId) {
   if (worker_.joinable()) return false;
   try {
     worker_ = std::thread([this, &window, returnedId] {
-      handOver_ = CheckAndDownloadUpdate(&board_);
+      std::optional<UpdateHandOver> handOver = CheckAndDownloadUpdate(&board_);
+      takenOver_ = handOver && HandOverToNewBuild(*handOver);
       window.Post(ui::kWmCommand, returnedId, 0);
     });
   } catch (const std::system_error&) {
@@ -22,8 +23,8 @@ bool LoginUpdateRun::Start(ui::CWnd& window, unsigned returnedId) {
   return true;
 }
 
-std::optional<UpdateHandOver> LoginUpdateRun::Finish() {
-  if (!worker_.joinable()) return std::nullopt;
+bool LoginUpdateRun::Finish() {
+  if (!worker_.joinable()) return false;
   worker_.join();
-  return handOver_;
+  return takenOver_;
 }

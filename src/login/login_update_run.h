@@ -1,8 +1,8 @@
-// The update run as the login window starts it: the check and the download on a thread of their
-// own, while the window's thread goes on handling messages and shows the progress.
+// The update run as the login window starts it: the check, the download and the wait for the new
+// build's hand-over on a thread of their own, while the window's thread goes on handling messages
+// and shows the progress.
 #pragma once
 
-#include <optional>
 #include <thread>
 
 #include "ui/wnd.h"
@@ -23,11 +23,12 @@ class LoginUpdateRun {
   bool Running() const { return worker_.joinable(); }
   // The latest progress when it changed since the last look.
   bool TakeProgress(UpdateProgress& out) { return board_.TakeChange(out); }
-  // After the returned notice (or to wait for it): ends the thread; the hand-over when one is due.
-  std::optional<UpdateHandOver> Finish();
+  // After the returned notice (or to wait for it): ends the thread; true when a new build has taken
+  // over, and this process is to end.
+  bool Finish();
 
  private:
   UpdateProgressBoard board_;
   std::thread worker_;
-  std::optional<UpdateHandOver> handOver_;  // written by the worker before its notice
+  bool takenOver_ = false;  // written by the worker before its notice
 };

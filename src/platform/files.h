@@ -29,12 +29,25 @@ bool CreateFolder(const std::wstring& path);  // one level; true when it was cre
 // code in `error` when anything fails; the target then keeps its old content.
 bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error);
 
+// The two steps of ReplaceFileWithCopy: a whole copy of `source` on the disk beside `target` (its
+// path in `copy`), and a rename that replaces the file at `to` (a running program may be renamed,
+// though on Windows not replaced).
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::wstring& copy, long& error);
+bool RenameFile(const std::wstring& from, const std::wstring& to, long& error);
+
+// Gives the file at `path` the name `kept` (nothing may be there) and frees `path` for a file that
+// replaces it: a second name on Linux, so `path` never goes missing; a rename on Windows, where a
+// running program cannot be replaced but can be moved aside.
+bool KeepAside(const std::wstring& path, const std::wstring& kept, long& error);
+
 // Deletes what an interrupted ReplaceFileWithCopy left beside `target`, unless a copy that is
 // still running writes it.
 void RemoveCopyLeftovers(const std::wstring& target);
 
 // The system's error code for a refused access (5 on Windows, EACCES on Linux).
 extern const long kAccessDeniedError;
+// The system's error code for a lock another process holds (33 on Windows, EWOULDBLOCK on Linux).
+extern const long kLockedError;
 
 // Lets the file be started as a program (Linux: the execute bits; nothing to do on Windows).
 bool MakeExecutable(const std::wstring& path);

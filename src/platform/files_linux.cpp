@@ -136,15 +136,16 @@ bool CreateFolder(const std::wstring& path) {
 }
 
 const long kAccessDeniedError = EACCES;
+const long kLockedError = EWOULDBLOCK;
 
-bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::wstring& copy, long& error) {
   error = 0;
+  copy.clear();
   if (source.empty() || target.empty()) {
     error = ENOENT;
     return false;
   }
-  std::string to = OsPath(target);
-  std::string temp = to + ".new-" + std::to_string(getpid());
+  std::string temp = OsPath(target) + ".new-" + std::to_string(getpid());
   int in = open(OsPath(source).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = errno;
@@ -183,12 +184,47 @@ bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target,
     ok = false;
     error = errno;
   }
-  if (ok && rename(temp.c_str(), to.c_str()) != 0) {
-    ok = false;
-    error = errno;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
   }
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  copy = text::FromUtf8(temp);
+  return true;
+}
+
+bool RenameFile(const std::wstring& from, const std::wstring& to, long& error) {
+  error = 0;
+  if (from.empty() || to.empty() || rename(OsPath(from).c_str(), OsPath(to).c_str()) != 0) {
+    error = from.empty() || to.empty() ? ENOENT : errno;
+    return false;
+  }
+  return true;
+}
+
+// A second name for the file: the install path never goes missing, and the rename that follows
+// replaces it in one step.
+bool KeepAside(const std::wstring& path, const std::wstring& kept, long& error) {
+  error = 0;
+  if (path.empty() || kept.empty()) {
+    error = ENOENT;
+    return false;
+  }
+  if (link(OsPath(path).c_str(), OsPath(kept).c_str()) == 0) return true;
+  if (errno == EEXIST) {
+    error = errno;
+    return false;
+  }
+  return RenameFile(path, kept, error);  // a file system without hard links
+}
+
+bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+  std::wstring copy;
+  if (!CopyBeside(source, target, copy, error)) return false;
+  if (!RenameFile(copy, target, error)) {
+    DeleteFileAt(copy);
+    return false;
+  }
+  return true;
 }
 
 void RemoveCopyLeftovers(const std::wstring& target) {

@@ -106,9 +106,11 @@ bool CreateFolder(const std::wstring& path) {
 }
 
 const long kAccessDeniedError = ERROR_ACCESS_DENIED;
+const long kLockedError = ERROR_LOCK_VIOLATION;
 
-bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::wstring& copy, long& error) {
   error = 0;
+  copy.clear();
   if (source.empty() || target.empty()) {
     error = ERROR_PATH_NOT_FOUND;
     return false;
@@ -118,10 +120,36 @@ bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target,
     error = static_cast<long>(GetLastError());
     return false;
   }
+  copy = temp;
+  return true;
+}
+
+bool RenameFile(const std::wstring& from, const std::wstring& to, long& error) {
+  error = 0;
   // Write-through: the rename lands only after the new bytes are on the disk.
-  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = static_cast<long>(GetLastError());
-    DeleteFileW(temp.c_str());
+  if (from.empty() || to.empty() ||
+      !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = from.empty() || to.empty() ? ERROR_PATH_NOT_FOUND : static_cast<long>(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+// A running program cannot be overwritten or deleted, but it can be renamed: the file moves aside.
+bool KeepAside(const std::wstring& path, const std::wstring& kept, long& error) {
+  error = 0;
+  if (path.empty() || kept.empty() || !MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    error = path.empty() || kept.empty() ? ERROR_PATH_NOT_FOUND : static_cast<long>(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool ReplaceFileWithCopy(const std::wstring& source, const std::wstring& target, long& error) {
+  std::wstring copy;
+  if (!CopyBeside(source, target, copy, error)) return false;
+  if (!RenameFile(copy, target, error)) {
+    DeleteFileW(copy.c_str());
     return false;
   }
   return true;

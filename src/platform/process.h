@@ -17,6 +17,9 @@ std::wstring ModuleFileName();
 // (Linux: the process's own image link); for the build's signer key and version.
 std::wstring RunningImagePath();
 
+// This process's id.
+unsigned long CurrentProcessId();
+
 // The application's name: the running executable's file name without its extension.
 std::wstring ApplicationName();
 

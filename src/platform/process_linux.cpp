@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/spawn_args_linux.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -51,23 +52,16 @@ std::wstring ModuleFileName() {
 
 std::wstring RunningImagePath() { return L"/proc/self/exe"; }
 
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(getpid()); }
+
 namespace {
 
 // posix_spawn with the command line split as Start describes; 0 when it failed.
 pid_t Spawn(const std::wstring& application, const std::wstring& commandLine) {
-  std::string program = text::ToUtf8(files::NativePath(application));
-  std::vector<std::string> args{program};
-  if (!commandLine.empty()) {
-    std::string line = text::ToUtf8(commandLine);
-    std::size_t space = line.find(' ');
-    args.push_back(line.substr(0, space));
-    if (space != std::string::npos) args.push_back(line.substr(space + 1));
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> args = SpawnArguments(application, commandLine);
+  std::vector<char*> argv = ArgumentPointers(args);
   pid_t pid = 0;
-  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+  return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
 }
 
 class SpawnedChild : public Child {

@@ -16,6 +16,8 @@ std::wstring ModuleFileName() {
 // A running program's file cannot be replaced on Windows: its path reads the running build.
 std::wstring RunningImagePath() { return ModuleFileName(); }
 
+unsigned long CurrentProcessId() { return GetCurrentProcessId(); }
+
 namespace {
 
 // CreateProcessW with the application name and a command line that does not repeat the program,

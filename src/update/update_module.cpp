@@ -13,6 +13,7 @@
 #include "platform/shell_folders.h"
 #include "platform/text.h"
 #include "update/body_writer.h"
+#include "update/checked_download.h"
 #include "update/resume_record.h"
 #include "update/update_progress.h"
 #include "update/update_trust.h"
@@ -96,11 +97,16 @@ CUpdateModule::CUpdateModule(const std::wstring& fileName, const std::wstring& s
     std::wstring cache = files::NativePath(appData + L"\\cache");
     if (!files::IsFolder(cache)) files::CreateFolder(cache);
     downloadPath = files::NativePath(cache + fileName);
+    partPath_ = downloadPath + L".part";
     recordPath_ = downloadPath + L".resume";
+    // A finished download that was not handed over is of no more use (a build still running from
+    // it keeps its file on Windows: it goes at a later start).
+    files::DeleteFileAt(CheckedRecordPath(downloadPath));
+    if (files::PathExists(downloadPath)) files::DeleteFileAt(downloadPath);
     // A partial download stays only with the record that says what it is part of.
     const bool recorded = files::PathExists(recordPath_);
-    const bool partial = files::PathExists(downloadPath);
-    if (partial && !recorded) files::DeleteFileAt(downloadPath);
+    const bool partial = files::PathExists(partPath_);
+    if (partial && !recorded) files::DeleteFileAt(partPath_);
     if (recorded && !partial) files::DeleteFileAt(recordPath_);
     installPath = files::NativePath(appData + subPath + files::FileNameOf(self));
     logPath_ = files::NativePath(appData + subPath + L"\\res\\update.log");
@@ -172,7 +178,7 @@ int CUpdateModule::CheckVersion(const std::wstring& baseUrl, const std::wstring&
 
 void CUpdateModule::DiscardPartialDownload() const {
   if (files::PathExists(recordPath_)) files::DeleteFileAt(recordPath_);
-  if (files::PathExists(downloadPath)) files::DeleteFileAt(downloadPath);
+  if (files::PathExists(partPath_)) files::DeleteFileAt(partPath_);
 }
 
 std::unique_ptr<http::Request> CUpdateModule::OpenRest(const std::wstring& address, std::int64_t offset,
@@ -207,7 +213,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
   // does not continue it (another file, a server without ranges) means a start from zero.
   ResumeRecord record;
   bool continuing = false;
-  std::int64_t partial = files::FileSize(downloadPath);
+  std::int64_t partial = files::FileSize(partPath_);
   if (LoadResumeRecord(recordPath_, record) && record.url == url && partial > 0 && partial < record.size) {
     std::wstring failure;
     std::unique_ptr<http::Request> whole;
@@ -236,8 +242,8 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
                               : text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
   WriteUpdateLog(L"Content length:" + std::to_wstring(announced));
   // 0 for a fresh download, unless another process wrote the file meanwhile.
-  std::unique_ptr<files::OutputFile> file = files::OutputFile::OpenForAppend(downloadPath);
-  std::int64_t existing = file ? file->Size() : files::FileSize(downloadPath);
+  std::unique_ptr<files::OutputFile> file = files::OutputFile::OpenForAppend(partPath_);
+  std::int64_t existing = file ? file->Size() : files::FileSize(partPath_);
   if (existing == announced) {
     WriteUpdateLog(L"ERROR!Before download dwFileSize == dwToatlSize,exit");
     return false;
@@ -255,7 +261,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
       if (progress) progress->SetBytes(existing + got, announced);
     });
     if (copied == Copied::kWriteFailed) {
-      LogException(L"cannot write " + downloadPath);
+      LogException(L"cannot write " + partPath_);
       return false;
     }
     if (copied == Copied::kWhole) break;
@@ -273,10 +279,10 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
       // The file changed on the server, or the server sends only whole files: start from zero.
       body.reset();
       file.reset();
-      files::DeleteFileAt(downloadPath);
-      file = files::OutputFile::OpenForAppend(downloadPath);
+      files::DeleteFileAt(partPath_);
+      file = files::OutputFile::OpenForAppend(partPath_);
       if (!file) {
-        LogException(L"cannot write " + downloadPath);
+        LogException(L"cannot write " + partPath_);
         return false;
       }
       request = std::move(whole);
@@ -292,7 +298,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
     }
   }
   if (!file->Close()) {
-    LogException(L"cannot write " + downloadPath);
+    LogException(L"cannot write " + partPath_);
     return false;
   }
   request.reset();
@@ -303,10 +309,21 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
   // Bytes that were in the file before this download are in the file's digest only.
   if (!body->FinishDigest(digest) || existing != 0) {
     digest.clear();
-    GetFileMd5(downloadPath, digest);
+    GetFileMd5(partPath_, digest);
   }
   WriteUpdateLog(L"Finish download,file md5=" + digest);
   if (progress) progress->Set(UpdateProgress{UpdateStage::kInstalling, announced, announced});
+  // The file becomes the download only whole and checked, and the hand-over copies only a file
+  // with this length and digest.
+  long renameError = 0;
+  if (files::FileSize(partPath_) != announced || digest.size() != 32 ||
+      !SaveCheckedDownload(CheckedRecordPath(downloadPath), CheckedDownload{announced, digest}) ||
+      !files::RenameFile(partPath_, downloadPath, renameError)) {
+    files::DeleteFileAt(CheckedRecordPath(downloadPath));
+    LogException(L"cannot keep the finished download at " + downloadPath + L" (error " +
+                 std::to_wstring(renameError) + L")");
+    return false;
+  }
   std::wstring reason;
   if (!IsTrustedUpdate(downloadPath, process::RunningImagePath(), reason)) {
     WriteUpdateLog(L"Refused update: " + reason);

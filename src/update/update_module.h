@@ -11,8 +11,9 @@ class UpdateProgressBoard;
 
 class CUpdateModule {
  public:
-  // Creates the cache folder when missing and deletes an earlier download there, unless a resume
-  // record beside it says which download it is the start of.
+  // Creates the cache folder when missing and deletes an earlier download there, and a partial one
+  // unless a resume record beside it says which download it is the start of. Made only by the
+  // holder of the update's run lock, as every change to these files.
   // `fileName` is the download's name in the cache folder ("\ktrwmtmp.exe"), `subPath` the data
   // folder below the application data folder ("\telvo_0\telvo_0\").
   CUpdateModule(const std::wstring& fileName, const std::wstring& subPath);
@@ -26,7 +27,8 @@ class CUpdateModule {
   std::wstring HttpGetText();
 
   // Downloads `url` into downloadPath; true when the download is complete and trusted: the
-  // hand-over is then due. A partial file of the same address, kept from an
+  // hand-over is then due. The bytes go to a file beside it, which takes its place once whole, its
+  // length and digest recorded beside it. A partial file of the same address, kept from an
   // earlier start, is continued; a transfer that breaks off is taken up again from where it
   // stopped, up to kRetries times.
   bool DownloadUpdate(const std::wstring& url);
@@ -55,6 +57,7 @@ class CUpdateModule {
                                           const ResumeRecord& record,
                                           std::unique_ptr<http::Request>& whole, std::wstring& error);
   std::wstring logPath_;
-  std::wstring recordPath_;  // the resume record beside the download
+  std::wstring partPath_;    // the download while it comes: it becomes downloadPath once whole
+  std::wstring recordPath_;  // the resume record beside the partial download
   bool answered_ = false;    // the version service's answer arrived whole
 };

@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/resources.h"
+#include "platform/take_over.h"
+#include "update/update_locks.h"
 #include "update/update_module.h"
 #include "update/update_progress.h"
 #include "update/update_trial.h"
@@ -18,6 +20,11 @@
 std::optional<UpdateHandOver> CheckAndDownloadUpdate(UpdateProgressBoard* progress) {
   if (progress) progress->Set(UpdateProgress{UpdateStage::kChecking, 0, 0});
   DeleteUpdateLogIfTooLarge(layout::UpdateLogPath());
+  std::shared_ptr<files::FileLock> lock = TakeLocksForUpdateRun();
+  if (!lock) {
+    WriteUpdateLog(L"Update skipped: another launcher is updating this install");
+    return std::nullopt;
+  }
   const std::wstring subPath = resources::LoadText(IDS_UPDATER_SUB_PATH) +
                                resources::LoadText(IDS_DATA_FOLDER_INNER) + L"\\";
   CUpdateModule updater(resources::LoadText(IDS_UPDATE_DOWNLOAD_NAME), subPath);
@@ -35,16 +42,39 @@ std::optional<UpdateHandOver> CheckAndDownloadUpdate(UpdateProgressBoard* progre
   }
   if (!updater.DownloadUpdate(updater.downloadUrl)) return std::nullopt;
   RecordTrial(updater.installPath, address);
-  return UpdateHandOver{updater.downloadPath, updater.installPath};
+  return UpdateHandOver{updater.downloadPath, updater.installPath, std::move(lock)};
+}
+
+bool HandOverToNewBuild(UpdateHandOver& handOver) {
+  files::MakeExecutable(handOver.downloadPath);
+  long error = 0;
+  std::unique_ptr<process::TakeOverChild> child =
+      process::StartTakeOver(handOver.downloadPath, L"-d " + handOver.installPath, error);
+  std::wstring reason;
+  if (!child) {
+    reason = L"the new build could not be started (error " + std::to_wstring(error) + L")";
+  } else {
+    switch (child->Wait(kTakeOverWait)) {
+      case process::TakeOverChild::State::kBegun:
+        return true;
+      case process::TakeOverChild::State::kEnded:
+        reason = L"the new build ended before its hand-over began (" + child->Ending() + L")";
+        break;
+      case process::TakeOverChild::State::kRunning:
+        // It must not take over later, behind this launcher's back.
+        child->Kill();
+        reason = L"the new build gave no answer within " + std::to_wstring(kTakeOverWait.count()) + L" seconds";
+        break;
+    }
+  }
+  // Still under the run lock: the failure is this release's own.
+  MarkTrialFailed(handOver.installPath, reason);
+  handOver.runLock.reset();
+  return false;
 }
 
 void RunUpdateCheck() {
-  if (std::optional<UpdateHandOver> handOver = CheckAndDownloadUpdate(nullptr))
-    LaunchUpdate(handOver->downloadPath, handOver->installPath);
-}
-
-void LaunchUpdate(const std::wstring& downloadPath, const std::wstring& installPath) {
-  files::MakeExecutable(downloadPath);
-  process::Start(downloadPath, L"-d " + installPath);
-  std::exit(0);
+  if (std::optional<UpdateHandOver> handOver = CheckAndDownloadUpdate(nullptr)) {
+    if (HandOverToNewBuild(*handOver)) std::exit(0);
+  }
 }

@@ -9,11 +9,16 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "update/build_swap.h"
+#include "update/update_locks.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kWatchPoll{100};
-constexpr std::chrono::seconds kPutBackWait{5};
+// Other holders of the run lock keep it only for moments while a trial goes on: an update run
+// finds the hand-over lock taken and lets go.
+constexpr std::chrono::seconds kRecordLockWait{10};
+constexpr std::chrono::seconds kConfirmLockWait{5};
 
 // The file's text; empty when it cannot be read.
 std::string TextOf(const std::wstring& path) {
@@ -28,25 +33,16 @@ void DeleteIfThere(const std::wstring& path) {
 // Puts the kept build back at the install path and starts it; the release on trial is not to be
 // tried again.
 void RollBack(const std::wstring& install, const std::wstring& reason) {
-  const std::wstring kept = KeptBuildPath(install);
+  // Without the lock the player must not be stranded all the same: the kept build goes back.
+  std::unique_ptr<files::FileLock> lock = TakeUpdateRunLock(kRecordLockWait);
   long error = 0;
-  // The system may hold the ended build's file a moment longer.
-  const auto end = std::chrono::steady_clock::now() + kPutBackWait;
-  bool putBack;
-  while (!(putBack = files::ReplaceFileWithCopy(kept, install, error)) &&
-         std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(kWatchPoll);
-  }
-  if (!putBack) {
+  if (!PutBackKeptBuild(KeptBuildPath(install), install, error)) {
     WriteUpdateLog(L"Update rollback failed: " + reason + L"; the kept build could not be put back (error " +
                    std::to_wstring(error) + L")");
     return;
   }
-  WriteSmallFile(RolledBackPath(install), TextOf(TrialRecordPath(install)));
-  DeleteIfThere(TrialRecordPath(install));
-  // The install path holds the kept build again: one copy of it is enough.
-  DeleteIfThere(kept);
-  WriteUpdateLog(L"Update rolled back: " + reason);
+  MarkTrialFailed(install, reason);
+  lock.reset();
   process::Start(install, L"");
 }
 
@@ -68,10 +64,10 @@ bool WasRolledBack(const std::wstring& install, const std::wstring& announced) {
   return false;
 }
 
-bool KeepPreviousBuild(const std::wstring& install) {
-  if (!files::PathExists(install)) return false;
-  long error = 0;
-  return files::ReplaceFileWithCopy(install, KeptBuildPath(install), error);
+void MarkTrialFailed(const std::wstring& install, const std::wstring& reason) {
+  WriteSmallFile(RolledBackPath(install), TextOf(TrialRecordPath(install)));
+  DeleteIfThere(TrialRecordPath(install));
+  WriteUpdateLog(L"Update rolled back: " + reason);
 }
 
 void StartOnTrial(const std::wstring& install) {
@@ -100,16 +96,21 @@ void StartOnTrial(const std::wstring& install) {
     std::this_thread::sleep_for(kWatchPoll);
   }
   // Still running after the limit: it is left to run, and counts as good.
+  std::unique_ptr<files::FileLock> lock = TakeUpdateRunLock(kRecordLockWait);
   DeleteIfThere(trial);
 }
 
 void ConfirmRunningBuild() {
   const std::wstring trial = TrialRecordPath(process::ModuleFileName());
-  if (files::PathExists(trial)) files::DeleteFileAt(trial);
+  if (!files::PathExists(trial)) return;
+  // Without the lock the record stays, and the trial's time limit ends it instead.
+  std::unique_ptr<files::FileLock> lock = TakeUpdateRunLock(kConfirmLockWait);
+  if (lock) DeleteIfThere(trial);
 }
 
 void RemoveKeptBuild(const std::wstring& install) {
   DeleteIfThere(KeptBuildPath(install));
   DeleteIfThere(TrialRecordPath(install));
   DeleteIfThere(RolledBackPath(install));
+  RemoveSetAsideBuilds(install);
 }

@@ -1,7 +1,8 @@
 // The return to the previous build: the hand-over keeps the build it replaces beside the install
 // path, and the new build is on trial until its login window has been shown. A new build that
 // ends before that is replaced by the kept one, which is started instead, and its release is not
-// tried again until the version service announces another.
+// tried again until the version service announces another. The trial and rollback records are
+// written and read only under the update's run lock.
 #pragma once
 
 #include <chrono>
@@ -23,17 +24,17 @@ void RecordTrial(const std::wstring& install, const std::wstring& announced);
 // forgets the rolled-back one.
 bool WasRolledBack(const std::wstring& install, const std::wstring& announced);
 
-// The hand-over, before it copies: keeps the installed build beside it (one generation). False
-// when there was nothing to keep or the copy failed.
-bool KeepPreviousBuild(const std::wstring& install);
+// The release on trial failed: it is not to be tried again, and the update log says
+// "Update rolled back: <reason>".
+void MarkTrialFailed(const std::wstring& install, const std::wstring& reason);
 
-// The hand-over, after the copy: starts the new build at `install` and watches it. When it ends
-// before its login window was shown (within kTrialLimit), or cannot be started, the kept build is
-// put back and started, and the update log says "Update rolled back: <reason>".
+// The hand-over, after the new build is in place: starts it and watches it. When it ends before
+// its login window was shown (within kTrialLimit), or cannot be started, the kept build is put back
+// and started.
 void StartOnTrial(const std::wstring& install);
 
 // The login window, once shown: the running build is good (its trial record goes).
 void ConfirmRunningBuild();
 
-// The uninstall: the kept build and the records beside the install path go with it.
+// The uninstall: the kept build, the records and the leftovers beside the install path go with it.
 void RemoveKeptBuild(const std::wstring& install);

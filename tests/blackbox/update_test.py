@@ -4,11 +4,12 @@ every answer of the service and of the download with the exact lines it leaves i
 whole chain from an installed copy to the new build in its place, and the hand-over's refusals and
 its atomic replacement.
 
-usage: update_test.py EDITION INSTALLED UPDATE FILE_INFO SPAWN PORT
+usage: update_test.py EDITION INSTALLED UPDATE FILE_INFO SPAWN PORT BROKEN
   INSTALLED  a build whose version service is 127.0.0.1:PORT (it plays the installed copy)
   UPDATE     the launcher built with version 1.0.0.2 (the update it downloads)
   FILE_INFO  the test program that prints a file's version text or digest
   SPAWN      (Windows) the helper that starts a program with an exact command line; else "-"
+  BROKEN     the folder of the releases that cannot run (broken_exit, broken_crash, broken_library)
 """
 import hashlib
 import os
@@ -31,7 +32,7 @@ sys.path.insert(0, str(REPO / "tests"))
 import server as demo  # noqa: E402  (the demo site's own body generators)
 import update_log  # noqa: E402
 
-EDITION, INSTALLED, UPDATE, FILE_INFO, SPAWN, PORT = sys.argv[1:7]
+EDITION, INSTALLED, UPDATE, FILE_INFO, SPAWN, PORT, BROKEN = sys.argv[1:8]
 PORT = int(PORT)
 WINDOWS = EDITION == "windows"
 EXE = ".exe" if WINDOWS else ""
@@ -63,6 +64,7 @@ DATA = APPDATA / "telvo_0" / "telvo_0"
 LOG = DATA / "res" / "update.log"
 INSTALL = DATA / ("vorlund" + EXE)
 DOWNLOAD = APPDATA / "cache" / "ktrwmtmp.exe"  # the same name on both editions
+PART = APPDATA / "cache" / "ktrwmtmp.exe.part"  # the download while it comes
 RECORD = APPDATA / "cache" / "ktrwmtmp.exe.resume"  # what a partial download keeps beside it
 KEPT = DATA / ("vorlund" + EXE + ".previous")  # the build an update replaced
 TRIAL = DATA / ("vorlund" + EXE + ".trial")
@@ -202,7 +204,8 @@ def check_version_and_download_answers():
     scenario, _ = answer_case("/s/cut-5000")
     set_scenario(scenario)
     run(INSTALL)
-    check("a body cut short stays incomplete in the cache", DOWNLOAD.exists() and DOWNLOAD.stat().st_size < 5000)
+    check("a body cut short stays incomplete in the cache, and never under the download's name",
+          PART.exists() and PART.stat().st_size < 5000 and not DOWNLOAD.exists())
 
 
 def remove_version_resource(path):
@@ -429,11 +432,11 @@ def check_resume():
     expected = head(url) + ["ExcuUpdate,URL=" + url, "Http QueryInfoStatusCode:200", f"Content length:{size}"]
     check("cut four times: the run gives up with the lines of a body cut short",
           done.returncode == 0 and messages == expected, f"exit {done.returncode}, log {messages!r}")
-    partial_ok = DOWNLOAD.exists() and DOWNLOAD.read_bytes() == update[:cut] and RECORD.exists()
+    partial_ok = PART.exists() and PART.read_bytes() == update[:cut] and RECORD.exists() and not DOWNLOAD.exists()
     record = RECORD.read_text() if RECORD.exists() else ""
     check("cut four times: the partial file and its record stay in the cache",
           partial_ok and f"size={size}\n" in record and f"url={url}\n" in record,
-          f"partial {DOWNLOAD.stat().st_size if DOWNLOAD.exists() else None}, record {record!r}")
+          f"partial {PART.stat().st_size if PART.exists() else None}, record {record!r}")
     ok, lines = requests_match([whole] + [ranged(206)] * 3)
     check("cut four times: three retries, each with Range", ok, repr(lines))
     etag = re.search(r"etag=(.*)\n", record).group(1) if "etag=" in record else "?"
@@ -546,6 +549,208 @@ def check_kill_midway():
     check("a hand-over killed midway leaves a whole installed copy", not bad, f"broken after delays {bad}")
 
 
+SKIPPED = "Update skipped: another launcher is updating this install"
+# A release whose build cannot run: the launcher that downloaded it says why it goes on itself.
+TAKE_OVER_FAILED = re.compile(r"Update rolled back: the new build (ended before its hand-over began "
+                              r"\((exit code|signal) [0-9A-Fa-fx]+\)|could not be started \(error [0-9]+\))")
+
+
+def launcher_command(program):
+    return ([WINE_RUN] if WINDOWS else []) + [str(program)]
+
+
+def end_processes(processes):
+    """Ends the launchers a case started, with everything they started."""
+    if WINDOWS:
+        subprocess.run(["wineserver", "-k"], env=ENV)
+        subprocess.run(["wineserver", "-w"], env=ENV)
+        subprocess.run(["bash", str(REPO / "tools" / "wine-prefix.sh")], env=ENV)
+    for process in processes:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+
+
+def hand_over_processes():
+    """The processes that run the download, found by their command lines."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            line = (entry / "cmdline").read_bytes().lower()
+        except OSError:
+            continue
+        if b"ktrwmtmp.exe" in line and b"ktrwmtmp.exe." not in line:
+            found.append(int(entry.name))
+    return found
+
+
+def not_executable(source, target):
+    """A copy of a program that the system refuses to start: its header names another processor."""
+    data = bytearray(pathlib.Path(source).read_bytes())
+    if WINDOWS:
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        struct.pack_into("<H", data, pe + 4, 0x01C4)  # ARM Thumb-2
+    else:
+        struct.pack_into("<H", data, 18, 0x00B7)  # AArch64
+    target.write_bytes(bytes(data))
+
+
+def check_broken_releases(files):
+    """A release whose build cannot run any code of its own: the launcher that downloaded it goes
+    on in the same start with the rollback line, keeps its installed copy, and the next start does
+    not fetch that release again."""
+    served = files / ("vorlund-1.0.0.2" + EXE)
+    broken = pathlib.Path(BROKEN)
+    url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
+    cases = [
+        ("exits at once", "broken_exit", "ended before its hand-over began (exit code 1)"),
+        ("crashes", "broken_crash",
+         "ended before its hand-over began (" + ("exit code 0xC0000005" if WINDOWS else "signal 11") + ")"),
+        ("cannot be executed here", None, None if WINDOWS else "could not be started (error 8)"),
+        ("needs a library that is missing", "broken_library", None if WINDOWS else
+         "ended before its hand-over began (exit code 127)"),
+    ]
+    try:
+        for name, fixture, reason in cases:
+            if fixture:
+                shutil.copyfile(broken / (fixture + EXE), served)
+            else:
+                not_executable(broken / ("broken_exit" + EXE), served)
+            release = served.read_bytes()
+            reset()
+            set_scenario("update")
+            began = time.time()
+            done = run(INSTALL)
+            took = time.time() - began
+            messages = log_messages()
+            expected = head(url) + ["ExcuUpdate,URL=" + url, "Http QueryInfoStatusCode:200",
+                                    f"Content length:{len(release)}", f"Finish download,file size={len(release)}",
+                                    "Finish download,file md5=" + md5(release)]
+            last = messages[-1] if messages else ""
+            print(f"     a release that {name}: the launcher went on after {took:.1f} s: {last!r}")
+            ok = (done.returncode == 0 and messages[:-1] == expected and TAKE_OVER_FAILED.fullmatch(last)
+                  and (reason is None or last == "Update rolled back: the new build " + reason))
+            check(f"a release that {name}: the same start goes on, with the rollback line", ok,
+                  f"exit {done.returncode}, log {messages!r}")
+            check(f"a release that {name}: the installed copy stays, the release is remembered as failed",
+                  INSTALL.read_bytes() == pathlib.Path(INSTALLED).read_bytes() and not KEPT.exists()
+                  and not TRIAL.exists() and ROLLED_BACK.exists())
+            control("requests")
+            done = run(INSTALL)
+            asked = control("requests")
+            check(f"a release that {name}: the next start does not fetch it again",
+                  done.returncode == 0 and log_messages()[-1:] == [NOT_AGAIN] and asked == "",
+                  f"log {log_messages()!r}, downloads {asked!r}")
+    finally:
+        shutil.copyfile(UPDATE, served)
+
+
+def check_several_launchers(display):
+    """Two launchers started 2 s apart during a paced download, and a third the moment the
+    hand-over process appears: one download, one hand-over, the release installed whole."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
+    reset()
+    set_scenario("update")
+    control(f"pace?rate={len(update) // 6}&delay=0")
+    env = dict(ENV, DISPLAY=display, NO_AT_BRIDGE="1")
+    launchers = []
+
+    def start():
+        launchers.append(subprocess.Popen(launcher_command(INSTALL), env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, start_new_session=True))
+
+    try:
+        start()
+        time.sleep(2)
+        start()
+        appeared = wait_for(hand_over_processes, 90)
+        start()
+        control("pace?rate=0&delay=0")
+        installed = wait_for(lambda: SEP in log_messages() and INSTALL.read_bytes() == update
+                             and not TRIAL.exists() and len(log_messages()) > 0, 120)
+        time.sleep(3)
+        messages = log_messages()
+        ours = [m for m in messages if url in m]
+        digests = [m for m in messages if m.startswith("Finish download,") and "md5=" in m]
+        check("several launchers: a hand-over process appeared during the run", appeared)
+        check("several launchers: the installed copy is byte for byte the release, without a rollback",
+              installed and INSTALL.read_bytes() == update and not any("rolled back" in m for m in messages),
+              f"log {messages!r}")
+        check("several launchers: every digest line names the release",
+              len(digests) >= 2 and all(m.endswith("md5=" + md5(update)) for m in digests), repr(digests))
+        check("several launchers: one download, one hand-over; the others skipped their run",
+              sum(m.startswith("ExcuUpdate,URL=") for m in ours) == 1
+              and messages.count("Update success.Current Version:1.0.0.2") == 1 and messages.count(SKIPPED) >= 2,
+              f"log {messages!r}")
+    finally:
+        control("pace?rate=0&delay=0")
+        end_processes(launchers)
+
+
+def check_killed_download():
+    """A launcher killed during its download leaves no lock behind: the next start takes the lock
+    and asks only for the rest."""
+    update = pathlib.Path(UPDATE).read_bytes()
+    reset()
+    set_scenario("update")
+    control(f"pace?rate={len(update) // 8}&delay=0")
+    launcher = subprocess.Popen(launcher_command(INSTALL), env=ENV, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+    grown = wait_for(lambda: PART.exists() and PART.stat().st_size > len(update) // 4 and RECORD.exists(), 60)
+    end_processes([launcher])
+    control("pace?rate=0&delay=0")
+    kept = PART.stat().st_size if PART.exists() else 0
+    check("a launcher killed during its download leaves its partial file and record", grown and kept > 0)
+    control("requests")
+    check_whole_chain("update", label="the start after a killed download", fresh=False, status="206")
+    asked = control("requests").splitlines()
+    check("the start after a killed download took the lock and asked for the rest",
+          len(asked) == 1 and f"range=bytes={kept}-{len(update)}" in asked[0] and asked[0].endswith("206"),
+          repr(asked))
+
+
+def check_beside_running_launcher(display, files):
+    """A hand-over while another launcher runs from the install path: the installed build is moved
+    aside, not overwritten; the new build takes its place and the running launcher keeps running."""
+    served = files / ("vorlund-1.0.0.2" + EXE)
+    update = pathlib.Path(UPDATE).read_bytes()
+    # The same program with other bytes at its end: the installed copy shows which one it is.
+    release = update + b"\0" * 4096
+    served.write_bytes(release)
+    env = dict(ENV, DISPLAY=display, NO_AT_BRIDGE="1")
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-starter-", dir="/var/tmp"))
+    # The launcher that finds the release runs from elsewhere under the installed copy's name.
+    starter = folder / ("vorlund" + EXE)
+    shutil.copyfile(INSTALLED, starter)
+    starter.chmod(0o755)
+    reset(UPDATE)
+    processes = []
+    try:
+        processes.append(subprocess.Popen(launcher_command(INSTALL), env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, start_new_session=True))
+        time.sleep(3)
+        set_scenario("update")
+        processes.append(subprocess.Popen(launcher_command(starter), env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, start_new_session=True))
+        done = wait_for(lambda: SEP in log_messages() and not TRIAL.exists(), 120)
+        time.sleep(2)
+        messages = log_messages()
+        check("beside a running launcher: the hand-over puts the new build in the install path",
+              done and INSTALL.read_bytes() == release and "Update success.Current Version:1.0.0.2" in messages
+              and not any("failure" in m or "rolled back" in m for m in messages), f"log {messages!r}")
+        check("beside a running launcher: the replaced build is kept, and the launcher keeps running",
+              KEPT.exists() and KEPT.read_bytes() == update and processes[0].poll() is None)
+    finally:
+        end_processes(processes)
+        served.write_bytes(update)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def start_server(files):
     state = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-site-"))
     linux_port, windows_port = (0, PORT) if WINDOWS else (PORT, 0)
@@ -577,11 +782,15 @@ def main():
         xvfb, display = start_display()
         try:
             check_good_build(display)
+            check_several_launchers(display)
+            check_beside_running_launcher(display, files)
         finally:
             xvfb.terminate()
             xvfb.wait()
         if not WINDOWS:
             check_signed_chain(files)
+        check_broken_releases(files)
+        check_killed_download()
         check_hand_over_refusals()
         check_kill_midway()
         check_unreachable_service(server)
