@@ -10,7 +10,9 @@ On Linux (the only edition whose test pages load) a login page that goes on to t
 once ends the login only after the run has returned. A second start is ended by the player with the popup's close button during the download: the
 process ends with 0 at once, and the partial file stays with its resume record for a later start.
 
-usage: update_progress_test.py linux|windows LOGIN_DEMO SCREENS_DIR
+A release whose build ends at once: the same start keeps its login window, and update.log says why.
+
+usage: update_progress_test.py linux|windows LOGIN_DEMO SCREENS_DIR BROKEN_BUILD
 Prints one line per check, ends with 'N passed, M failed'."""
 import hashlib
 import http.server
@@ -38,7 +40,7 @@ import update_log  # noqa: E402
 sys.path.insert(0, str(ROOT / "tools" / "demo-site"))
 import server as demo_site  # noqa: E402  (the demo site's own body generator)
 
-EDITION, DEMO, SCREENS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+EDITION, DEMO, SCREENS, BROKEN = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
 WINDOWS = EDITION == "windows"
 SCREENS.mkdir(parents=True, exist_ok=True)
 skip_without_display()
@@ -71,7 +73,8 @@ def log_messages():
 
 def start_service(state):
     subprocess.run([sys.executable, str(ROOT / "tools" / "demo-site" / "server.py"), "--background", "--free-ports",
-                    "--port-file", str(state / "ports"), "--pid-file", str(state / "pid")], check=True, timeout=60)
+                    "--port-file", str(state / "ports"), "--pid-file", str(state / "pid"),
+                    "--files-dir", str(BROKEN.parent)], check=True, timeout=60)
     ports = dict(line.split() for line in (state / "ports").read_text().splitlines())
     return int(ports["site"]), int(ports["version-linux"])
 
@@ -121,7 +124,7 @@ def end_during_download(site, port):
     proc = start_demo(site, f"http://127.0.0.1:{port}", "closed")
     try:
         login = find_of_size(LOGIN_W, LOGIN_H, 60)
-        partial = CACHE / "ktrwmtmp.exe"
+        partial = CACHE / "ktrwmtmp.exe.part"
         downloading = login and wait_until(lambda: partial.exists() and partial.stat().st_size > 500_000, 30)
         check(downloading, "second start: the download is under way", login)
         if not downloading:
@@ -143,6 +146,31 @@ def end_during_download(site, port):
         check(0 < kept < SIZE and (CACHE / "ktrwmtmp.exe.resume").exists()
               and not any(m.startswith("Finish download") for m in log_messages()),
               "the partial download stays beside its resume record for a later start", (kept, log_messages()))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def broken_release_keeps_the_login(site, port):
+    """A release whose build ends at once: the launcher that downloaded it keeps its login window
+    in the same start, and the log says why."""
+    shutil.rmtree(CACHE, ignore_errors=True)
+    LOG.unlink(missing_ok=True)
+    download = f"http://127.0.0.1:{port}/s/file-{BROKEN.name}"
+    control(port, f"scenario?name={urllib.parse.quote('answer-' + download, safe='')}")
+    control(port, "pace?rate=0&delay=0")
+    proc = start_demo(site, f"http://127.0.0.1:{port}", "broken-release")
+    line = "Update rolled back: the new build ended before its hand-over began (exit code 1)"
+    try:
+        login = find_of_size(LOGIN_W, LOGIN_H, 60)
+        rolled = wait_until(lambda: line in log_messages(), 60)
+        time.sleep(1)
+        shot("broken-release")
+        still = find_of_size(LOGIN_W, LOGIN_H, 5)
+        check(login is not None and rolled and proc.poll() is None and still is not None,
+              "a release that ends at once: the same start keeps its login window, with the rollback line",
+              (login, still, proc.poll(), log_messages()))
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -272,6 +300,7 @@ def main():
             control(port, f"scenario?name={urllib.parse.quote('answer-' + download, safe='')}")
         control(port, "pace?rate=300000&delay=0")
         end_during_download(site, port)
+        broken_release_keeps_the_login(site, port)
     finally:
         if proc:
             proc.kill()

@@ -14,7 +14,9 @@
 # the updater's three retries, so the run gives up with half the file kept beside its record; the
 # next run asks for the rest with Range. Printed: the bytes each run received and its time, beside
 # an uncut download's.
-# Needs the targets download_update, download_update_launcher_libs and md5file built.
+# The hand-over: how long the starting launcher waits, after starting the launcher's build with
+# "-d", for its signal that the hand-over has begun (it then ends, and the hand-over goes on).
+# Needs the targets download_update, download_update_launcher_libs, md5file and take_over_wait built.
 # usage: tools/bench/download_bench.sh [BUILD_DIR] [SIZE_MIB] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,10 +58,10 @@ done
 control() { curl -s "http://127.0.0.1:$port/control/$1" >/dev/null; }
 half=$((size * 1024 * 1024 / 2))
 for ((run = 1; run <= runs; run++)); do
-  rm -f "$log" "$ours_file" "$ours_file.resume"
+  rm -f "$log" "$ours_file" "$ours_file.part" "$ours_file.resume"
   control "cut?at=$half&times=4"
   as_updater measure resume-cut "$build/tools/bench/download_update" "$url"
-  kept=$(stat -c %s "$ours_file")
+  kept=$(stat -c %s "$ours_file.part")
   [ -f "$ours_file.resume" ] || { echo "the cut download left no resume record"; exit 1; }
   as_updater measure resume-rest "$build/tools/bench/download_update" "$url"
   cmp -s "$ours_file" "$work/files/big.bin" || { echo "the resumed download differs from the file served"; exit 1; }
@@ -75,13 +77,24 @@ measure md5sum md5sum "$work/curl.bin"
 as_updater measure updater-idle "$build/tools/bench/download_update" "http://127.0.0.1:1/none"
 as_updater measure launcher-libs-idle "$build/tools/bench/download_update_launcher_libs" "http://127.0.0.1:1/none"
 measure curl-idle curl -s "http://127.0.0.1:1/none" || true
+# The hand-over's signal, with no display: the installed new build then ends at once by itself.
+target="$work/home/data/telvo_0/telvo_0/vorlund"
+for ((run = 1; run <= runs; run++)); do
+  rm -f "$target" "$log"
+  wait_ms=$(as_updater env -u DISPLAY -u WAYLAND_DISPLAY "$build/tools/bench/take_over_wait" "$build/vorlund" "$target")
+  echo "take-over $wait_ms" >>"$work/results"
+  for _ in $(seq 100); do [ -f "$target" ] && grep -q "=" <(iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null) && break; sleep 0.1; done
+done
 
 python3 - "$work/results" "$size" "$runs" <<'EOF'
 import statistics, sys
-rows, threads, resumed = {}, [], []
+rows, threads, resumed, takeover = {}, [], [], []
 for line in open(sys.argv[1]):
     if line.startswith("threads "):
         threads.append(tuple(float(x) for x in line.split()[1:]))
+        continue
+    if line.startswith("take-over "):
+        takeover.append(float(line.split()[1]))
         continue
     if line.startswith("resumed "):
         resumed.append(tuple(int(x) for x in line.split()[1:]))
@@ -118,4 +131,6 @@ print(f"Resume: cut at half on the transfer and its three retries, then the next
 print(f"  cut run:  {kept / 2**20:7.1f} MiB kept in the cache, {cw:6.2f} s (3 s of it the pauses before the retries)")
 print(f"  next run: {rest / 2**20:7.1f} MiB asked for with Range ({rest / whole:.2f} of the file), {rw:6.2f} s; "
       f"an uncut download {u[0]:.2f} s: ratio {rw / u[0]:.2f}")
+print(f"Hand-over: the starting launcher waits for the new build's signal "
+      f"{statistics.median(takeover):.1f} ms (median; runs: {', '.join(f'{t:.1f}' for t in takeover)} ms)")
 EOF
