@@ -80,7 +80,8 @@ def install_target_text():
 
 def run(program, *args, timeout=60):
     command = ([WINE_RUN] if WINDOWS else []) + [str(program), *args]
-    return subprocess.run(command, env=ENV, capture_output=True, timeout=timeout)
+    # Not the build folder: Windows finds libraries in the current folder too.
+    return subprocess.run(command, env=ENV, capture_output=True, timeout=timeout, cwd=tempfile.gettempdir())
 
 
 def start_with_command_line(program, line):
@@ -574,16 +575,17 @@ def end_processes(processes):
 
 
 def hand_over_processes():
-    """The processes that run the download, found by their command lines."""
+    """The processes that run the hand-over, found by their command lines: the download's path and
+    "-d" on Linux; under Wine the command line the launcher gave, which begins with "-d"."""
     found = []
     for entry in pathlib.Path("/proc").iterdir():
         if not entry.name.isdigit():
             continue
         try:
-            line = (entry / "cmdline").read_bytes().lower()
+            args = (entry / "cmdline").read_bytes().lower().split(b"\0")
         except OSError:
             continue
-        if b"ktrwmtmp.exe" in line and b"ktrwmtmp.exe." not in line:
+        if (args[0] == b"-d" and len(args) > 1) or (args[0].endswith(b"ktrwmtmp.exe") and args[1:2] == [b"-d"]):
             found.append(int(entry.name))
     return found
 
@@ -610,9 +612,9 @@ def check_broken_releases(files):
         ("exits at once", "broken_exit", "ended before its hand-over began (exit code 1)"),
         ("crashes", "broken_crash",
          "ended before its hand-over began (" + ("exit code 0xC0000005" if WINDOWS else "signal 11") + ")"),
-        ("cannot be executed here", None, None if WINDOWS else "could not be started (error 8)"),
-        ("needs a library that is missing", "broken_library", None if WINDOWS else
-         "ended before its hand-over began (exit code 127)"),
+        ("cannot be executed here", None, "could not be started (error " + ("193)" if WINDOWS else "8)")),
+        ("needs a library that is missing", "broken_library",
+         "ended before its hand-over began (exit code " + ("0xC0000135)" if WINDOWS else "127)")),
     ]
     try:
         for name, fixture, reason in cases:
@@ -633,7 +635,7 @@ def check_broken_releases(files):
             last = messages[-1] if messages else ""
             print(f"     a release that {name}: the launcher went on after {took:.1f} s: {last!r}")
             ok = (done.returncode == 0 and messages[:-1] == expected and TAKE_OVER_FAILED.fullmatch(last)
-                  and (reason is None or last == "Update rolled back: the new build " + reason))
+                  and last == "Update rolled back: the new build " + reason)
             check(f"a release that {name}: the same start goes on, with the rollback line", ok,
                   f"exit {done.returncode}, log {messages!r}")
             check(f"a release that {name}: the installed copy stays, the release is remembered as failed",
