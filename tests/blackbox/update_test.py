@@ -551,9 +551,6 @@ def check_kill_midway():
 
 
 SKIPPED = "Update skipped: another launcher is updating this install"
-# A release whose build cannot run: the launcher that downloaded it says why it goes on itself.
-TAKE_OVER_FAILED = re.compile(r"Update rolled back: the new build (ended before its hand-over began "
-                              r"\((exit code|signal) [0-9A-Fa-fx]+\)|could not be started \(error [0-9]+\))")
 
 
 def launcher_command(program):
@@ -634,7 +631,7 @@ def check_broken_releases(files):
                                     "Finish download,file md5=" + md5(release)]
             last = messages[-1] if messages else ""
             print(f"     a release that {name}: the launcher went on after {took:.1f} s: {last!r}")
-            ok = (done.returncode == 0 and messages[:-1] == expected and TAKE_OVER_FAILED.fullmatch(last)
+            ok = (done.returncode == 0 and messages[:-1] == expected
                   and last == "Update rolled back: the new build " + reason)
             check(f"a release that {name}: the same start goes on, with the rollback line", ok,
                   f"exit {done.returncode}, log {messages!r}")
