@@ -4,7 +4,7 @@ homes on the disk (Windows: a throwaway Wine prefix with a home of its own): a f
 and without administrator rights, a later start of the installed copy, a newer and an older build,
 and the uninstall answered with Escape and with Enter, plus its refusal of foreign paths and its
 wait for a program still in use; on Windows also the web control's document mode value through
-install and uninstall.
+install and uninstall, and a start from a folder whose path is longer than MAX_PATH.
 
 usage: install_test.py EDITION INSTALL_TASKS NEWER_INSTALL_TASKS VORLUND FILE_INFO SPAWN [CASE...]
   INSTALL_TASKS        the test program that runs the install tasks (version 1.0.0.1)
@@ -395,6 +395,23 @@ def browser_emulation_values():
               f"{after_install}, {after_uninstall}, program {'still there' if INSTALL.exists() else 'removed'}")
 
 
+def start_from_a_long_path():
+    """A copy started from a folder whose path is longer than MAX_PATH (260 characters) reads its
+    whole path, and so installs itself."""
+    fresh()
+    folder = BASE.joinpath(*["a-folder-whose-name-takes-fifty-characters-of-path"] * 6)
+    folder.mkdir(parents=True)
+    reporter = folder / ("file_info" + EXE)
+    shutil.copyfile(FILE_INFO, reporter)
+    launcher = folder / OLDER.name
+    shutil.copyfile(OLDER, launcher)
+    code, said = run(reporter, "self")
+    check(f"a program in a folder of {len(shown(folder))} characters reports its whole path",
+          code == 0 and said.strip() == shown(reporter), f"exit {code}: {said.strip()!r}")
+    run(launcher)
+    check_installed("first start from that folder", entry_expected=True)
+
+
 def first_start_without_admin():
     fresh()
     if WINDOWS:
@@ -617,7 +634,7 @@ def main():
     if not WINDOWS:
         cases.append(desktop_entries_launch_through_gio)
     else:
-        cases.insert(1, browser_emulation_values)
+        cases[1:1] = [browser_emulation_values, start_from_a_long_path]
     if sys.argv[7:]:
         cases = [case for case in cases if case.__name__ in sys.argv[7:]]
     try:
