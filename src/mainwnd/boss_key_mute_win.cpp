@@ -24,8 +24,8 @@ struct Silenced {
   std::vector<ISimpleAudioVolume*> volumes;
 };
 
-// Never destroyed: a process that ends while muted leaves the interfaces to the system rather
-// than release them after its windows' thread has let COM go.
+// Never destroyed: a process that ends while muted may end on another thread than the windows'
+// one, where neither these interfaces nor that thread's COM may be let go; the system takes them.
 Silenced& SilencedNow() {
   static Silenced* silenced = new Silenced();
   return *silenced;
