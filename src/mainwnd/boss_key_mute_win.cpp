@@ -7,6 +7,7 @@
 #include <audiopolicy.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/own_audio_sessions_win.h"
@@ -16,10 +17,18 @@ namespace boss_key_mute {
 namespace {
 
 // The sessions this mute silenced, to be given back their sound; a session the page or the
-// player had muted itself is not among them.
-std::vector<ISimpleAudioVolume*>& Silenced() {
-  static std::vector<ISimpleAudioVolume*> silenced;
-  return silenced;
+// player had muted itself is not among them. The lists they came from are kept with them: they
+// hold the interfaces, and COM on this thread, until the sound is given back.
+struct Silenced {
+  std::vector<std::unique_ptr<audio_sessions::OwnSessions>> lists;
+  std::vector<ISimpleAudioVolume*> volumes;
+};
+
+// Never destroyed: a process that ends while muted may end on another thread than the windows'
+// one, where neither these interfaces nor that thread's COM may be let go; the system takes them.
+Silenced& SilencedNow() {
+  static Silenced* silenced = new Silenced();
+  return *silenced;
 }
 
 const UINT_PTR kSubclassId = 0x766D7574;  // "vmut"
@@ -37,34 +46,30 @@ LRESULT CALLBACK WatchShow(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 bool PageMuted(CMyHtmlView*) {
-  std::vector<ISimpleAudioVolume*> sessions = audio_sessions::OwnSessions();
-  bool all = !sessions.empty();
-  for (ISimpleAudioVolume* volume : sessions) {
+  const audio_sessions::OwnSessions sessions;
+  bool all = !sessions.Volumes().empty();
+  for (ISimpleAudioVolume* volume : sessions.Volumes()) {
     BOOL muted = FALSE;
     if (FAILED(volume->GetMute(&muted)) || !muted) all = false;
-    volume->Release();
   }
   return all;
 }
 
 void MutePage(CMyHtmlView*, bool mute) {
-  std::vector<ISimpleAudioVolume*>& silenced = Silenced();
+  Silenced& silenced = SilencedNow();
   if (!mute) {
-    for (ISimpleAudioVolume* volume : silenced) {
-      volume->SetMute(FALSE, nullptr);
-      volume->Release();
-    }
-    silenced.clear();
+    for (ISimpleAudioVolume* volume : silenced.volumes) volume->SetMute(FALSE, nullptr);
+    silenced = Silenced();
     return;
   }
-  for (ISimpleAudioVolume* volume : audio_sessions::OwnSessions()) {
+  auto sessions = std::make_unique<audio_sessions::OwnSessions>();
+  const std::size_t before = silenced.volumes.size();
+  for (ISimpleAudioVolume* volume : sessions->Volumes()) {
     BOOL muted = FALSE;
-    if (SUCCEEDED(volume->GetMute(&muted)) && !muted && SUCCEEDED(volume->SetMute(TRUE, nullptr))) {
-      silenced.push_back(volume);
-    } else {
-      volume->Release();
-    }
+    if (SUCCEEDED(volume->GetMute(&muted)) && !muted && SUCCEEDED(volume->SetMute(TRUE, nullptr)))
+      silenced.volumes.push_back(volume);
   }
+  if (silenced.volumes.size() > before) silenced.lists.push_back(std::move(sessions));
 }
 
 void WhenShown(ui::WindowHandle window, std::function<void()> then) {

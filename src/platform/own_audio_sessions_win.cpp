@@ -5,9 +5,9 @@
 
 namespace audio_sessions {
 
-std::vector<ISimpleAudioVolume*> OwnSessions() {
-  std::vector<ISimpleAudioVolume*> found;
-  const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+OwnSessions::OwnSessions() {
+  // On a thread that has COM already this only counts one more user of its apartment.
+  comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   IMMDeviceEnumerator* devices = nullptr;
   IMMDevice* device = nullptr;
   IAudioSessionManager2* manager = nullptr;
@@ -28,7 +28,7 @@ std::vector<ISimpleAudioVolume*> OwnSessions() {
           SUCCEEDED(control2->GetProcessId(&pid)) && pid == GetCurrentProcessId()) {
         ISimpleAudioVolume* volume = nullptr;
         if (SUCCEEDED(control2->QueryInterface(__uuidof(ISimpleAudioVolume), reinterpret_cast<void**>(&volume))))
-          found.push_back(volume);
+          volumes_.push_back(volume);
       }
       if (control2) control2->Release();
       if (control) control->Release();
@@ -38,8 +38,12 @@ std::vector<ISimpleAudioVolume*> OwnSessions() {
   if (manager) manager->Release();
   if (device) device->Release();
   if (devices) devices->Release();
-  if (started) CoUninitialize();
-  return found;
+}
+
+// The interfaces first, then the apartment they live in.
+OwnSessions::~OwnSessions() {
+  for (ISimpleAudioVolume* volume : volumes_) volume->Release();
+  if (comStarted_) CoUninitialize();
 }
 
 }  // namespace audio_sessions

@@ -9,8 +9,21 @@
 
 namespace audio_sessions {
 
-// The volume control of every such session, each for the caller to Release; none when there is
-// no output device or no session.
-std::vector<ISimpleAudioVolume*> OwnSessions();
+// The volume control of every such session, found when the list is made; none when there is no
+// output device or no session. The list owns the interfaces and keeps COM initialised on its
+// thread until it has released them: make, use and destroy it on one thread.
+class OwnSessions {
+ public:
+  OwnSessions();
+  ~OwnSessions();
+  OwnSessions(const OwnSessions&) = delete;
+  OwnSessions& operator=(const OwnSessions&) = delete;
+
+  const std::vector<ISimpleAudioVolume*>& Volumes() const { return volumes_; }
+
+ private:
+  bool comStarted_ = false;
+  std::vector<ISimpleAudioVolume*> volumes_;
+};
 
 }  // namespace audio_sessions

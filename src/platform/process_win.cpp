@@ -8,9 +8,18 @@ namespace process {
 std::wstring RawCommandLine() { return GetCommandLineW(); }
 
 std::wstring ModuleFileName() {
-  wchar_t path[MAX_PATH] = L"";
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, n < MAX_PATH ? n : 0);
+  // The path may be longer than MAX_PATH. A buffer too small gets a cut path and its own size
+  // back, so it grows until the path fits, up to the longest path the system has.
+  const DWORD kLongest = 32768;
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), size);
+    if (n == 0) return std::wstring();
+    if (n < size) return path.substr(0, n);
+    if (size >= kLongest) return std::wstring();
+    path.resize(size * 2 < kLongest ? size * 2 : kLongest);
+  }
 }
 
 // A running program's file cannot be replaced on Windows: its path reads the running build.

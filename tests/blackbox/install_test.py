@@ -3,7 +3,8 @@
 homes on the disk (Windows: a throwaway Wine prefix with a home of its own): a first start with
 and without administrator rights, a later start of the installed copy, a newer and an older build,
 and the uninstall answered with Escape and with Enter, plus its refusal of foreign paths and its
-wait for a program still in use.
+wait for a program still in use; on Windows also the web control's document mode value through
+install and uninstall, and a start from a folder whose path is longer than MAX_PATH.
 
 usage: install_test.py EDITION INSTALL_TASKS NEWER_INSTALL_TASKS VORLUND FILE_INFO SPAWN [CASE...]
   INSTALL_TASKS        the test program that runs the install tasks (version 1.0.0.1)
@@ -252,6 +253,17 @@ def dword_values(key):
     return {name: int(value, 16) for name, value in re.findall(r"^\s+(\S+)\s+REG_DWORD\s+(0x[0-9a-fA-F]+)", text, re.M)}
 
 
+def emulation_value():
+    """The installed program's document mode value as (type, data), a DWORD as a number; None
+    when there is none (Windows)."""
+    code, text = wine("reg", "query", EMULATION, "/v", INSTALL.name)
+    found = re.search(rf"^\s+{re.escape(INSTALL.name)}\s+(REG_\w+)[ \t]*(.*?)\r?$", text, re.M) if code == 0 else None
+    if not found:
+        return None
+    kind, data = found.groups()
+    return kind, int(data, 16) if kind == "REG_DWORD" else data
+
+
 ENTRY = ENTRY_KEY + r"\HalvexVorlund"
 PROFILE = rf"HKCU\Software\{PROFILE_KEY}\vorlund\HalvexVorlund"
 
@@ -358,13 +370,46 @@ def first_start_with_admin():
               dword_values(EMULATION) == {INSTALL.name: 11001}, dword_values(EMULATION))
 
 
-def browser_emulation_kept():
-    """A document mode that is already there, set by the player or an administrator, stays."""
+# The program's document mode value: what is there before the first start, what the install
+# leaves, and what the uninstall's run stage leaves (None: no value).
+EMULATION_CASES = [
+    ("no value", None, ("REG_DWORD", 11001), None),
+    ("a mode the player or an administrator set", ("REG_DWORD", 10000), ("REG_DWORD", 10000), ("REG_DWORD", 10000)),
+    ("the edge mode as a string, which the control does not read", ("REG_SZ", "11001"), ("REG_DWORD", 11001), None),
+]
+
+
+def browser_emulation_values():
+    """The install writes the document mode where the control finds no number in the value; the
+    uninstall removes the value only when it is the mode the install writes."""
+    for what, before, installed, uninstalled in EMULATION_CASES:
+        fresh()
+        if before:
+            wine("reg", "add", EMULATION, "/v", INSTALL.name, "/t", before[0], "/d", str(before[1]), "/f")
+        run(OLDER)
+        after_install = emulation_value()
+        start(VORLUND, "-u " + shown(INSTALL)).wait(timeout=60)
+        after_uninstall = emulation_value()
+        check(f"document mode, {what}: {installed} after the install, {uninstalled} after the uninstall",
+              (after_install, after_uninstall) == (installed, uninstalled) and not INSTALL.exists(),
+              f"{after_install}, {after_uninstall}, program {'still there' if INSTALL.exists() else 'removed'}")
+
+
+def start_from_a_long_path():
+    """A copy started from a folder whose path is longer than MAX_PATH (260 characters) reads its
+    whole path, and so installs itself."""
     fresh()
-    wine("reg", "add", EMULATION, "/v", INSTALL.name, "/t", "REG_DWORD", "/d", "10000", "/f")
-    run(OLDER)
-    check("a document mode already set for the program stays as it was",
-          dword_values(EMULATION) == {INSTALL.name: 10000}, dword_values(EMULATION))
+    folder = BASE.joinpath(*["a-folder-whose-name-takes-fifty-characters-of-path"] * 6)
+    folder.mkdir(parents=True)
+    reporter = folder / ("file_info" + EXE)
+    shutil.copyfile(FILE_INFO, reporter)
+    launcher = folder / OLDER.name
+    shutil.copyfile(OLDER, launcher)
+    code, said = run(reporter, "self")
+    check(f"a program in a folder of {len(shown(folder))} characters reports its whole path",
+          code == 0 and said.strip() == shown(reporter), f"exit {code}: {said.strip()!r}")
+    run(launcher)
+    check_installed("first start from that folder", entry_expected=True)
 
 
 def first_start_without_admin():
@@ -589,7 +634,7 @@ def main():
     if not WINDOWS:
         cases.append(desktop_entries_launch_through_gio)
     else:
-        cases.insert(1, browser_emulation_kept)
+        cases[1:1] = [browser_emulation_values, start_from_a_long_path]
     if sys.argv[7:]:
         cases = [case for case in cases if case.__name__ in sys.argv[7:]]
     try:

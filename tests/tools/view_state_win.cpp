@@ -4,19 +4,16 @@
 #include "platform/own_audio_sessions_win.h"
 
 int PlatformMuted(void*) {
-  const std::vector<ISimpleAudioVolume*> sessions = audio_sessions::OwnSessions();
+  const audio_sessions::OwnSessions sessions;
   std::size_t muted = 0;
-  for (ISimpleAudioVolume* volume : sessions) {
+  for (ISimpleAudioVolume* volume : sessions.Volumes()) {
     BOOL m = FALSE;
     if (SUCCEEDED(volume->GetMute(&m)) && m) ++muted;
-    volume->Release();
   }
-  return sessions.empty() ? -1 : (muted == sessions.size() ? 1 : 0);
+  return sessions.Volumes().empty() ? -1 : (muted == sessions.Volumes().size() ? 1 : 0);
 }
 
 void PlatformMute(void*) {
-  for (ISimpleAudioVolume* volume : audio_sessions::OwnSessions()) {
-    volume->SetMute(TRUE, nullptr);
-    volume->Release();
-  }
+  const audio_sessions::OwnSessions sessions;
+  for (ISimpleAudioVolume* volume : sessions.Volumes()) volume->SetMute(TRUE, nullptr);
 }
