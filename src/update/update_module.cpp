@@ -241,7 +241,7 @@ bool CUpdateModule::DownloadUpdate(const std::wstring& url) {
   long announced = continuing ? static_cast<long>(record.size)
                               : text::ReadDecimal(text::FromUtf8(request->ContentLengthText()));
   WriteUpdateLog(L"Content length:" + std::to_wstring(announced));
-  // 0 for a fresh download, unless another process wrote the file meanwhile.
+  // 0 for a fresh download: only the holder of the run lock writes the file.
   std::unique_ptr<files::OutputFile> file = files::OutputFile::OpenForAppend(partPath_);
   std::int64_t existing = file ? file->Size() : files::FileSize(partPath_);
   if (existing == announced) {
