@@ -27,13 +27,12 @@ import time
 import urllib.parse
 
 HERE = pathlib.Path(__file__).resolve()
-if os.environ.get("VORLUND_PRIVATE_BUS") != "1":
-    # A session bus of the test's own, which no desktop's watcher or portal is on.
-    os.environ["VORLUND_PRIVATE_BUS"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, str(HERE), *sys.argv[1:]])
-
 sys.path.insert(0, str(HERE.parents[1]))
 sys.path.insert(0, str(HERE.parents[1] / "blackbox"))
+from private_session_bus import run_on_private_bus  # noqa: E402
+
+# A session bus of the test's own, which no desktop's watcher or portal is on or can be started on.
+run_on_private_bus(pathlib.Path(sys.argv[1]) / "session-bus", HERE, sys.argv[1:])
 from checks import check, finish, wait_until  # noqa: E402
 from xsession import answer, end_process, geometry, private_display, question_box, viewable, xdo  # noqa: E402
 from page_server import serve  # noqa: E402
