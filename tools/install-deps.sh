@@ -36,6 +36,8 @@ packages=(
   # a desktop's own portal, whose D-Bus service files are on the machine, so that the tests show
   # that their private session buses start none of it
   xdg-desktop-portal xdg-desktop-portal-gtk
+  # GUI tests run in a network namespace of their own (unshare from util-linux), loopback up by ip
+  iproute2
 )
 
 missing=()
