@@ -33,6 +33,11 @@ packages=(
   # tests of the StatusNotifierItem and the GlobalShortcuts portal: a private session bus, gdbus,
   # and peers written with GIO's Python binding; xmessage and xprop for windows and their class
   dbus dbus-daemon libglib2.0-bin python3-gi gir1.2-glib-2.0
+  # a desktop's own portal, whose D-Bus service files are on the machine, so that the tests show
+  # that their private session buses start none of it
+  xdg-desktop-portal xdg-desktop-portal-gtk
+  # GUI tests run in a network namespace of their own (unshare from util-linux), loopback up by ip
+  iproute2
 )
 
 missing=()

@@ -55,11 +55,12 @@ int VersionNumber(const std::wstring& versionText) {
 }
 
 bool CreateShortcut(const std::wstring& folder, const std::wstring& name, const std::wstring& target,
-                    const std::wstring& arguments, bool withUninstallIcon) {
+                    const std::wstring& arguments, ShortcutKind kind) {
   shortcuts::Shortcut shortcut;
   shortcut.target = target;
   shortcut.arguments = arguments;
-  if (withUninstallIcon) {
+  shortcut.startsWindows = kind == ShortcutKind::Launcher;
+  if (kind == ShortcutKind::Uninstall) {
     std::size_t cut = target.find_last_of(L"\\/");
     shortcut.iconPath = files::NativePath(
         (cut == std::wstring::npos ? std::wstring() : target.substr(0, cut)) + L"\\res\\uninstall.ico");
@@ -90,7 +91,7 @@ void RunInstallTasks() {
   // Desktop: only when missing, so what the user did to it stays.
   const std::wstring desktop = shell_folders::Desktop();
   if (!desktop.empty() && !files::PathExists(layout::DesktopShortcutPath())) {
-    CreateShortcut(desktop, desktopName, installPath, L"1", false);
+    CreateShortcut(desktop, desktopName, installPath, L"1", ShortcutKind::Launcher);
   }
 
   // Program menu: the folders when missing, both shortcuts every time.
@@ -98,8 +99,8 @@ void RunInstallTasks() {
     EnsureFolder(layout::ProgramMenuOuterFolder());
     const std::wstring menu = layout::ProgramMenuInnerFolder();
     EnsureFolder(menu);
-    CreateShortcut(menu, programName, installPath, L"1", false);
-    CreateShortcut(menu, uninstallName, installPath, L"-u", true);
+    CreateShortcut(menu, programName, installPath, L"1", ShortcutKind::Launcher);
+    CreateShortcut(menu, uninstallName, installPath, L"-u", ShortcutKind::Uninstall);
   }
 
   // The web control of the installed executable renders the pages in its modern document mode.

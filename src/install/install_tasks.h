@@ -7,10 +7,13 @@
 // No result; every failure is silent and no step stops the later ones.
 void RunInstallTasks();
 
-// Saves `folder`\`name` pointing at `target` with `arguments`; with `withUninstallIcon`, its icon
-// is res\uninstall.ico beside the target. True when the shortcut file was saved.
+// What a shortcut starts: the launcher, or its uninstall, which has the icon res\uninstall.ico
+// beside the target and lays no claim to the launcher's windows.
+enum class ShortcutKind { Launcher, Uninstall };
+
+// Saves `folder`\`name` pointing at `target` with `arguments`. True when the file was saved.
 bool CreateShortcut(const std::wstring& folder, const std::wstring& name, const std::wstring& target,
-                    const std::wstring& arguments, bool withUninstallIcon);
+                    const std::wstring& arguments, ShortcutKind kind);
 
 // A version text as the install tasks compare it: the dots removed, then read as a decimal
 // number ("1.0.0.1" gives 1001; no digits give 0).

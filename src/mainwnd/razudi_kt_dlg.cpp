@@ -88,10 +88,16 @@ bool CRazudi_KtDlg::OnInitDialog() {
   return true;
 }
 
+// Requests that arrive while the question is open (from the tray, the band or another program's
+// messages) come through its modal loop and are dropped here, so they never stack up boxes.
 void CRazudi_KtDlg::ConfirmClose() {
+  if (closeQuestionOpen) return;
+  closeQuestionOpen = true;
   CCustomMessageBox box;
   box.SetTitleAndText(L"关闭提示", L"是否退出" + resources::LoadText(IDS_WINDOW_TITLE) + L"？");
-  if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  const int answer = box.DoModal();
+  closeQuestionOpen = false;
+  if (answer != static_cast<int>(ui::kIdOk)) return;
   trayIcon.Remove();
   CloseGameHost();
   EndDialog(0);

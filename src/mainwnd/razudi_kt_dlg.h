@@ -50,8 +50,10 @@ class CRazudi_KtDlg : public ui::CDialog {
   void RestoreWindow();
   void EnterFullScreen(bool fromButton);
   void LeaveFullScreen(bool fromCommand);
-  // "是否退出…？": OK ends the dialog with 0; anything else changes nothing.
+  // "是否退出…？": OK ends the dialog with 0; anything else changes nothing. One question at a
+  // time: asked again while it is open, it does nothing.
   void ConfirmClose();
+  bool closeQuestionOpen = false;
 
   // The key filter: Enter and Escape go to the focused window and never end the dialog.
   bool PreTranslateMessage(ui::QueuedMessage& msg) override;
@@ -129,6 +131,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   static constexpr int kFullScreenHotkey = 3;
   static constexpr unsigned kTrayMenu = 151;
   CTrayIcon trayIcon;
+  bool trayMenuOpen = false;  // the tray menu runs a loop of its own: one menu at a time
   ui::AcceleratorHandle accelerators = nullptr;
   bool bossHotkeyRegistered = false;
   void RegisterHotkeys();

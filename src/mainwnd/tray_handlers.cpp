@@ -30,14 +30,18 @@ bool CRazudi_KtDlg::OnTrayNotify(ui::Message& m) {
 }
 
 // The window comes to the foreground first, so that the menu closes when the player clicks
-// elsewhere.
+// elsewhere. Requests while the menu is open reach this through the menu's own loop and are
+// dropped: one menu at a time, however many a tray or another program asks for.
 void CRazudi_KtDlg::ShowTrayMenu() {
+  if (trayMenuOpen) return;
+  trayMenuOpen = true;
   ui::MenuHandle menu = ui::LoadMenu(kTrayMenu);
   ui::MenuHandle popup = ui::GetSubMenu(menu, 0);
   const ui::CPoint cursor = ui::GetCursorPos();
   ui::SetForegroundWindow(*this);
   if (popup) ui::TrackPopupMenu(popup, ui::kTpmRightButton, cursor.x - kMenuLeftOfCursor, cursor.y, *this);
   ui::DestroyMenu(menu);
+  trayMenuOpen = false;
 }
 
 // Commands from the tray menu and the accelerator table (no control sends them).

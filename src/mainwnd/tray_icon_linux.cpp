@@ -37,6 +37,7 @@ struct TrayState {
   guint watch = 0;          // the watcher's name on the bus
   guint fallBack = 0;       // the idle call that leaves a refusing watcher for the XEmbed tray
   guint shownCheck = 0;     // the look, a while after the icon is made, whether a tray shows it
+  std::string refusal;      // why a watcher that was there has not got the item, once it is known
 };
 
 // Sent as the shell sends the icon's messages, while the event is still the current one (a
@@ -128,9 +129,13 @@ bool Shown(const TrayState& s) {
 gboolean CheckShown(gpointer data) {
   auto& s = *static_cast<TrayState*>(data);
   s.shownCheck = 0;
-  if (!Shown(s))
-    DebugOutput(s.item ? L"tray: no StatusNotifierItem host shows the icon (the watcher has none)"
-                       : L"tray: no tray shows the icon (no StatusNotifierWatcher on the session bus, no XEmbed tray)");
+  if (Shown(s)) return G_SOURCE_REMOVE;
+  if (s.item)
+    DebugOutput(L"tray: no StatusNotifierItem host shows the icon (the watcher has none)");
+  else if (!s.refusal.empty())
+    DebugOutput(text::FromUtf8("tray: no tray shows the icon (" + s.refusal + ", no XEmbed tray)"));
+  else
+    DebugOutput(L"tray: no tray shows the icon (no StatusNotifierWatcher on the session bus, no XEmbed tray)");
   return G_SOURCE_REMOVE;
 }
 
@@ -151,12 +156,15 @@ gboolean FallBackToXEmbed(gpointer data) {
 void OnWatcherAppeared(GDBusConnection* bus, const gchar*, const gchar* owner, gpointer data) {
   auto& s = *static_cast<TrayState*>(data);
   DropStatusIcon(s);
+  s.refusal.clear();
   SniEvents events;
   events.mouse = [&s](unsigned m) { Post(s, kWmTrayNotify, 0, static_cast<std::intptr_t>(m)); };
   events.command = [&s](int command) { Post(s, ui::kWmCommand, static_cast<unsigned>(command), 0); };
   // Not from inside the item's own call.
-  events.refused = [&s] {
-    DebugOutput(L"tray: the StatusNotifierWatcher did not take the icon; it goes to the XEmbed tray");
+  events.note = [](const std::string& line) { DebugOutput(text::FromUtf8("tray: " + line)); };
+  events.refused = [&s](const std::string& why) {
+    s.refusal = why;
+    DebugOutput(text::FromUtf8("tray: " + why + "; the icon goes to the XEmbed tray"));
     if (!s.fallBack) s.fallBack = g_idle_add(&FallBackToXEmbed, &s);
   };
   s.item = std::make_unique<SniItem>(bus, owner, s.picture, s.tip, s.menu, std::move(events));
@@ -166,6 +174,7 @@ void OnWatcherAppeared(GDBusConnection* bus, const gchar*, const gchar* owner, g
 void OnWatcherVanished(GDBusConnection*, const gchar*, gpointer data) {
   auto& s = *static_cast<TrayState*>(data);
   s.item.reset();
+  s.refusal.clear();
   MakeStatusIcon(s);
   CheckShownLater(s);
 }

@@ -76,7 +76,7 @@ std::string MenuLabel(const std::string& text) {
 struct SniItem::State {
   GDBusConnection* bus = nullptr;
   std::string watcher;  // the watcher's unique name: only its signals count
-  std::string name;     // the item's own bus name
+  std::string name;     // the bus name the item is registered under
   GdkPixbuf* picture = nullptr;
   std::string tip;
   SniEvents events;
@@ -84,11 +84,11 @@ struct SniItem::State {
   guint object = 0, owner = 0, hostSignals[2] = {0, 0};
   DbusmenuServer* menuServer = nullptr;
   DbusmenuMenuitem* menuRoot = nullptr;
-  bool registered = false, host = false;
+  bool registered = false, host = false, nameAcquired = false;
 
-  void Refuse() {
+  void Refuse(const std::string& why) {
     registered = false;
-    if (events.refused) events.refused();
+    if (events.refused) events.refused(why);
   }
 };
 
@@ -177,7 +177,7 @@ void OnHostSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
 }
 
 void OnRegistered(GObject* bus, GAsyncResult* result, gpointer data) {
-  GVariant* reply = WatcherReply(bus, result, data, [](State& s) { s.Refuse(); });
+  GVariant* reply = WatcherReply(bus, result, data, [](State& s) { s.Refuse("the watcher refused the item"); });
   if (!reply) return;
   g_variant_unref(reply);
   auto& s = *static_cast<State*>(data);
@@ -185,15 +185,33 @@ void OnRegistered(GObject* bus, GAsyncResult* result, gpointer data) {
   AskForHost(s);
 }
 
-// The name is the item's before the watcher hears of it, so that the watcher finds it.
-void OnNameAcquired(GDBusConnection*, const gchar*, gpointer data) {
-  auto& s = *static_cast<State*>(data);
+void Register(State& s) {
   g_dbus_connection_call(s.bus, s.watcher.c_str(), kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem",
                          g_variant_new("(s)", s.name.c_str()), G_VARIANT_TYPE("()"), G_DBUS_CALL_FLAGS_NONE, -1,
                          s.cancel, &OnRegistered, &s);
 }
 
-void OnNameLost(GDBusConnection*, const gchar*, gpointer data) { static_cast<State*>(data)->Refuse(); }
+// The name is the item's before the watcher hears of it, so that the watcher finds it.
+void OnNameAcquired(GDBusConnection*, const gchar*, gpointer data) {
+  auto& s = *static_cast<State*>(data);
+  s.nameAcquired = true;
+  Register(s);
+}
+
+// Another program that holds the well-known name first would otherwise keep the icon off the
+// tray for the whole run; the connection's unique name is the item's alone, and watchers take it
+// with the item at its usual path.
+void OnNameLost(GDBusConnection*, const gchar*, gpointer data) {
+  auto& s = *static_cast<State*>(data);
+  const char* unique = g_dbus_connection_get_unique_name(s.bus);
+  if (s.nameAcquired || !unique || g_dbus_connection_is_closed(s.bus)) {
+    s.Refuse("the item lost its name " + s.name + " on the session bus");
+    return;
+  }
+  if (s.events.note) s.events.note("the bus name " + s.name + " is another program's; the item registers as " + unique);
+  s.name = unique;
+  Register(s);
+}
 
 }  // namespace
 
@@ -228,7 +246,7 @@ SniItem::SniItem(GDBusConnection* bus, const std::string& watcher, GdkPixbuf* pi
   static int items = 0;
   s.name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++items);
   if (!s.object) {
-    s.Refuse();
+    s.Refuse("the item's object could not be exported");
     return;
   }
   s.owner = g_bus_own_name_on_connection(s.bus, s.name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, &OnNameAcquired,

@@ -19,7 +19,8 @@ struct SniMenuEntry {
 struct SniEvents {
   std::function<void(unsigned mouseMessage)> mouse;  // the icon's mouse messages, as a tray's
   std::function<void(int command)> command;          // a menu entry chosen
-  std::function<void()> refused;                     // the watcher did not take the item
+  std::function<void(const std::string& why)> refused;  // the item is not on the tray, and why
+  std::function<void(const std::string& line)> note;    // what a developer may want to know
 };
 
 class SniItem {

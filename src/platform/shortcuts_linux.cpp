@@ -1,7 +1,7 @@
 // Shortcuts on Linux: desktop entries (freedesktop.org desktop entry format, version 1.4) named like the .lnk files,
 // with the target and its arguments in Exec. Icons are named from the icon theme, where an .ico
-// icon is put in each of its sizes; the target's own icon is the program's (app_icons). Every
-// entry names the windows' class, so that docks group the program's windows with it.
+// icon is put in each of its sizes; the target's own icon is the program's (app_icons). An
+// entry that starts the program's windows names their class, so that docks group them with it.
 #include "platform/shortcuts.h"
 
 #include <fcntl.h>
@@ -110,7 +110,7 @@ bool Save(const std::wstring& path, const Shortcut& shortcut) {
   entry += "Icon=" + EscapeValue(DesktopIcon(icon)) + "\n";
   entry += "Terminal=false\n";
   entry += "Categories=Game;\n";
-  entry += std::string("StartupWMClass=") + desktop_names::kWindowClass + "\n";
+  if (shortcut.startsWindows) entry += std::string("StartupWMClass=") + desktop_names::kWindowClass + "\n";
   return WriteWhole(file, entry);
 }
 

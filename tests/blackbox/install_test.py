@@ -331,9 +331,13 @@ def check_installed(what, entry_expected):
               theme_icons("vorlund") == ICON_SIDES and {16, 32, 48, 256} <= ICON_SIDES,
               f"{theme_icons('vorlund')} vs {ICON_SIDES}")
         names = {path.name: entry_fields(path) for path in LINKS}
-        check(f"{what}: every entry's icon is in the theme, the entries are games and name the windows' class",
-              all(theme_icons(f.get("Icon", "")) and f.get("Categories") == "Game;" and f.get("StartupWMClass") == "Vorlund"
-                  for f in names.values()), names)
+        check(f"{what}: every entry's icon is in the theme and the entries are games",
+              all(theme_icons(f.get("Icon", "")) and f.get("Categories") == "Game;" for f in names.values()), names)
+        # A dock shows a running window as the entry that claims its class: never the uninstall.
+        classes = {name: f.get("StartupWMClass") for name, f in names.items()}
+        wanted = {DESKTOP_LINK.name: "Vorlund", PROGRAM_LINK.name: "Vorlund", UNINSTALL_LINK.name: None}
+        check(f"{what}: the entries that start the launcher name its windows' class, the uninstall entry none",
+              classes == wanted, f"{classes}\n     expected {wanted}")
     entry = reg_values(ENTRY)
     if entry_expected:
         check(f"{what}: the uninstall entry with its four values", entry == expected_values(), entry)
@@ -437,10 +441,17 @@ def later_start_of_installed_copy():
     set_setting("Start", "firststart", "1")
     leftover = leftover_name()
     leftover.write_bytes(b"half a copy")
+    if not WINDOWS:
+        # An uninstall entry as earlier builds wrote it, claiming the launcher's windows.
+        UNINSTALL_LINK.write_text(UNINSTALL_LINK.read_text(encoding="utf-8") + "StartupWMClass=Vorlund\n",
+                                  encoding="utf-8")
     age(LINKS + [INSTALL])
     before = mtimes()
     run(INSTALL)
     after = mtimes()
+    if not WINDOWS:
+        check("later start: the rewritten uninstall entry no longer claims the launcher's windows",
+              "StartupWMClass" not in entry_fields(UNINSTALL_LINK), entry_fields(UNINSTALL_LINK))
     check("later start: only the program menu shortcuts are rewritten",
           [after[p] != before[p] for p in LINKS + [INSTALL]] == [False, True, True, False], (before, after))
     check("later start: the uninstall entry and the profile stay as they are",

@@ -29,11 +29,15 @@ ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
-from demo_site import Site  # noqa: E402
+from demo_site import Site, port_of  # noqa: E402
+from own_network import run_in_own_network  # noqa: E402
 from screen_wait import patch  # noqa: E402
 from web_processes import web_processes  # noqa: E402
 
 LAUNCHER, LOGIN_URL, SERVICE, SCREENS = sys.argv[1], sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
+# Another program may listen on the demo site's usual ports; in a network of the test's own
+# they are free.
+run_in_own_network(HERE, sys.argv[1:], [port_of(LOGIN_URL), port_of(SERVICE)])
 SCREENS.mkdir(parents=True, exist_ok=True)
 TITLE = "Vorlund登录器"
 LOGIN_SIZE = (1114, 723)

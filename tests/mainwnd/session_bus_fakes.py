@@ -3,9 +3,13 @@
 host, and a desktop portal with the GlobalShortcuts interface.
 usage: session_bus_fakes.py watcher
        session_bus_fakes.py portal as-asked|other-boss|refuse
+       session_bus_fakes.py own NAME
+       session_bus_fakes.py flood COUNT DEST PATH INTERFACE.METHOD ARGUMENTS
 Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
 'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
-'impostor ID' emits the same signal from another connection of the bus."""
+'impostor ID' emits the same signal from another connection of the bus. 'own' holds a bus name
+before the launcher can take it. 'flood' sends COUNT calls at once (ARGUMENTS in GVariant text),
+as a hostile program would, and prints 'answered N' once every call has its answer or error."""
 import json
 import os
 import sys
@@ -139,10 +143,33 @@ def portal(bus, mode):
     own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
 
 
+def flood(bus, count, dest, path, method, arguments):
+    interface, _, member = method.rpartition(".")
+    args = GLib.Variant.parse(None, arguments, None, None)
+    answered = []
+
+    def done(conn, result):
+        try:
+            conn.call_finish(result)
+            answered.append(True)
+        except GLib.Error:
+            answered.append(False)
+        if len(answered) == count:
+            say("answered", answered.count(True))
+            loop.quit()
+
+    for _ in range(count):
+        bus.call(dest, path, interface, member, args, None, Gio.DBusCallFlags.NONE, 60000, None, done)
+
+
 loop = GLib.MainLoop()
 connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 if sys.argv[1] == "watcher":
     watcher(connection)
+elif sys.argv[1] == "own":
+    own(connection, sys.argv[2], lambda: say("ready"))
+elif sys.argv[1] == "flood":
+    flood(connection, int(sys.argv[2]), *sys.argv[3:7])
 else:
     portal(connection, sys.argv[2])
 loop.run()

@@ -7,8 +7,9 @@ there. The peers on the bus are session_bus_fakes.py: a watcher with a host, a p
 as asked, binds other keys or refuses.
 Cases: in a Wayland session without a tray the boss key hides the window only once the portal
 bound the hotkeys, and minimises it otherwise. With a watcher the launcher registers one item, whose Activate shows the hidden window and
-whose menu (read over D-Bus) has the three texts, its exit entry asking the exit question; no
-XEmbed icon then. With the portal: one session, the three shortcuts bound with the configured
+whose menu (read over D-Bus) has the three texts; a flood of ContextMenu calls opens one menu and a
+flood of clicks on its exit entry asks the exit question once; no XEmbed icon then. Another
+program that holds the item's usual bus name first does not keep it off the tray. With the portal: one session, the three shortcuts bound with the configured
 triggers; Activated for the boss key hides and shows the window, for F5 reloads only while the
 window is active; the same signal from another connection does nothing; the X grab of a bound key
 is gone. Without a watcher the XEmbed icon docks in trayer; with no tray at all a debug line says
@@ -26,13 +27,12 @@ import time
 import urllib.parse
 
 HERE = pathlib.Path(__file__).resolve()
-if os.environ.get("VORLUND_PRIVATE_BUS") != "1":
-    # A session bus of the test's own, which no desktop's watcher or portal is on.
-    os.environ["VORLUND_PRIVATE_BUS"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, str(HERE), *sys.argv[1:]])
-
 sys.path.insert(0, str(HERE.parents[1]))
 sys.path.insert(0, str(HERE.parents[1] / "blackbox"))
+from private_session_bus import run_on_private_bus  # noqa: E402
+
+# A session bus of the test's own, which no desktop's watcher or portal is on or can be started on.
+run_on_private_bus(pathlib.Path(sys.argv[1]) / "session-bus", HERE, sys.argv[1:])
 from checks import check, finish, wait_until  # noqa: E402
 from xsession import answer, end_process, geometry, private_display, question_box, viewable, xdo  # noqa: E402
 from page_server import serve  # noqa: E402
@@ -81,7 +81,7 @@ class Fake:
 class Launcher:
     runs = 0
 
-    def __init__(self, setting_lines, **extra_env):
+    def __init__(self, setting_lines, started=None, **extra_env):
         Launcher.runs += 1
         self.out = SCREENS / f"sni-portal-run-{Launcher.runs}.txt"
         self.file = open(self.out, "w")
@@ -93,6 +93,8 @@ class Launcher:
         env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data", XDG_CONFIG_HOME=f"{self.home}/config",
                    XDG_CONFIG_DIRS=f"{self.home}/etc", XDG_CACHE_HOME=f"{self.home}/cache", **extra_env)
         self.proc = subprocess.Popen(PROGRAM, stdout=self.file, stderr=subprocess.STDOUT, env=env)
+        if started:
+            started(self.proc.pid)
         self.wid = None
         width = int(xdo("getdisplaygeometry").split()[0])
         end = time.monotonic() + 60
@@ -133,6 +135,39 @@ def tray_icons():
         return []
     out = subprocess.run(["xwininfo", "-children", "-id", panels[0]], capture_output=True, text=True).stdout
     return [l.split()[0] for l in out.splitlines() if l.strip().startswith("0x") and viewable(l.split()[0])]
+
+
+def flood(count, dest, path, method, arguments):
+    """COUNT calls at once from another program of the bus: how many were answered."""
+    out = subprocess.run(["/usr/bin/python3", str(HERE.parent / "session_bus_fakes.py"), "flood", str(count), dest, path,
+                          method, arguments], capture_output=True, text=True, timeout=120).stdout
+    answered = re.search(r"answered (\d+)", out)
+    return int(answered.group(1)) if answered else out
+
+
+def shown_top_levels():
+    """The viewable windows straight below the root that show something (popup menus are among
+    them; GTK's input-only helper window of a menu is not)."""
+    out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    ids = [l.split()[0] for l in out.splitlines() if l.strip().startswith("0x")]
+    shown = set()
+    for wid in ids:
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, timeout=20).stdout
+        if "IsViewable" in info and "InputOutput" in info:
+            shown.add(wid)
+    return shown
+
+
+def question_boxes(app):
+    """The launcher's own question boxes on the screen (the window manager's frames left out)."""
+    found = []
+    for wid in xdo("search", "--onlyvisible", "--pid", app.proc.pid).split():
+        try:
+            if geometry(wid)[2:] == (253, 106) and viewable(wid):
+                found.append(wid)
+        except (KeyError, ValueError):
+            continue
+    return found
 
 
 def activate(wid):
@@ -227,19 +262,60 @@ def sni_and_portal():
                   "Activated for F5 " + ("reloads the page while the window is active" if reloads else
                                          "does nothing while another program is active"), page_requests[before:])
 
+        # Another program floods the item: one menu, and none left behind once it is closed.
+        if item:
+            before = shown_top_levels()
+            answered = flood(300, item[0], "/StatusNotifierItem", "org.kde.StatusNotifierItem.ContextMenu", "(0, 0)")
+            time.sleep(1.5)
+            menus = shown_top_levels() - before
+            check(answered == 300 and len(menus) == 1, "300 ContextMenu calls are all answered and open one menu",
+                  f"{answered} answered, {len(menus)} menus")
+            xdo("key", "Escape")
+            time.sleep(1.5)
+            left = shown_top_levels() - before
+            check(app.proc.poll() is None and not left, "... and once it is closed no other menu follows",
+                  f"{len(left)} menus")
+
         exit_entry = next((i for i, label in entries if label == "退出"), None)
         if item and exit_entry is not None:
-            gdbus(item[0], item[1], "com.canonical.dbusmenu.Event", str(exit_entry), "clicked", "<int32 0>", "0")
+            answered = flood(300, item[0], item[1], "com.canonical.dbusmenu.Event",
+                             f"({exit_entry}, 'clicked', <int32 0>, uint32 0)")
             box = question_box()
-            check(box is not None, "the menu's 退出 asks the exit question")
+            time.sleep(1)
+            check(box is not None and len(question_boxes(app)) == 1,
+                  "300 clicks on the menu's 退出 ask the exit question once",
+                  f"{answered} answered, {len(question_boxes(app))} boxes")
             if box:
                 answer(box, False)
-                time.sleep(1)
-                check(app.proc.poll() is None, "Cancel keeps the launcher")
+                time.sleep(1.5)
+                check(app.proc.poll() is None and not question_boxes(app), "Cancel keeps the launcher and asks no more",
+                      f"{len(question_boxes(app))} boxes")
     finally:
         app.finish()
         watcher.stop()
         portal.stop()
+
+
+def item_name_taken():
+    """Another program holds the item's usual bus name first: the item registers all the same,
+    under the launcher's own connection name, and the log says so."""
+    watcher, squatters = Fake("watcher"), []
+    app = Launcher(["screentoggle=F10"],
+                   started=lambda pid: squatters.append(Fake("own", f"org.kde.StatusNotifierItem-{pid}-1")))
+    try:
+        check(app.wid is not None and squatters and "ready" in squatters[0].lines,
+              "the main window appears while another program holds the item's name")
+        item, entries = item_with_menu(watcher)
+        check(item is not None and item[0].startswith(":") and len(entries) == 3,
+              "the item registers under the launcher's unique connection name, its menu readable there", item)
+        time.sleep(3.5)
+        check("is another program's; the item registers as :" in app.log() and "tray: no" not in app.log(),
+              "the log says whose the name is and nothing about a missing tray", app.log()[-500:])
+    finally:
+        app.finish()
+        watcher.stop()
+        for squatter in squatters:
+            squatter.stop()
 
 
 def no_tray():
@@ -330,7 +406,7 @@ try:
                                      "--transparent", "false", "--tint", "0x405060"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     wait_until(lambda: xdo("search", "--classname", "^panel$").split(), 10)
-    for case in (xembed_without_watcher, sni_and_portal, portal_answers):
+    for case in (xembed_without_watcher, sni_and_portal, item_name_taken, portal_answers):
         try:
             case()
         except Exception as e:  # one broken case must not hide the others

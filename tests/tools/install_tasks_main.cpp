@@ -1,5 +1,5 @@
 // Test program: runs the launcher's install tasks on their own, as the login window does at its
-// start; with "shortcut FOLDER NAME TARGET [ARGUMENTS [icon]]" it writes one shortcut instead and
+// start; with "shortcut FOLDER NAME TARGET [ARGUMENTS [uninstall]]" it writes one shortcut instead and
 // prints "saved" or "not saved". Exit code 0 when the tasks came back.
 #include <cstdio>
 #include <string>
@@ -14,13 +14,14 @@ DEMO_ENTRY {
   int code = 0;
   if (args.size() >= 4 && args[0] == L"shortcut") {
     bool saved = CreateShortcut(args[1], args[2], args[3], args.size() > 4 ? args[4] : L"",
-                                args.size() > 5 && args[5] == L"icon");
+                                args.size() > 5 && args[5] == L"uninstall" ? ShortcutKind::Uninstall
+                                                                            : ShortcutKind::Launcher);
     std::printf("%s\n", saved ? "saved" : "not saved");
     code = saved ? 0 : 1;
   } else if (args.empty()) {
     RunInstallTasks();
   } else {
-    std::fprintf(stderr, "usage: install_tasks [shortcut FOLDER NAME TARGET [ARGUMENTS [icon]]]\n");
+    std::fprintf(stderr, "usage: install_tasks [shortcut FOLDER NAME TARGET [ARGUMENTS [uninstall]]]\n");
     code = 2;
   }
   PlatformShutDown(token);

@@ -24,12 +24,16 @@ sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tests" / "gamehost"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
-from demo_site import Site  # noqa: E402
+from demo_site import Site, port_of  # noqa: E402
+from own_network import run_in_own_network  # noqa: E402
 from find_picture import find, open_picture, samples  # noqa: E402
 from screen_wait import patch  # noqa: E402
 from weston import HEIGHT, WIDTH, Weston  # noqa: E402
 
 LAUNCHER, LOGIN_URL, SERVICE, GAME_FRAME, SCREENS = sys.argv[1:5] + [pathlib.Path(sys.argv[5])]
+# Another program may listen on the demo site's usual ports; in a network of the test's own
+# they are free.
+run_in_own_network(HERE, sys.argv[1:], [port_of(LOGIN_URL), port_of(SERVICE)])
 SCREENS.mkdir(parents=True, exist_ok=True)
 PICS = ROOT / "res" / "pictures"
 LOGIN_PIC = open_picture(PICS, 319)
