@@ -5,9 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <thread>
-
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -15,12 +12,11 @@ namespace files {
 
 namespace {
 
-constexpr std::chrono::milliseconds kRetryPause{50};
-
-class FlockLock : public FileLock {
+class FlockFile : public LockFile {
  public:
-  explicit FlockLock(int fd) : fd_(fd) {}
-  ~FlockLock() override { close(fd_); }
+  explicit FlockFile(int fd) : fd_(fd) {}
+  ~FlockFile() override { close(fd_); }
+  bool TryLock() override { return flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
  private:
   int fd_;
@@ -28,19 +24,10 @@ class FlockLock : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<FileLock> TakeFileLock(const std::wstring& path, std::chrono::milliseconds wait) {
+std::unique_ptr<LockFile> LockFile::Open(const std::wstring& path) {
   if (path.empty()) return nullptr;
   const int fd = open(text::ToUtf8(NativePath(path)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return nullptr;
-  const auto end = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<FlockLock>(fd);
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(kRetryPause);
-  }
-  close(fd);
-  return nullptr;
+  return fd < 0 ? nullptr : std::make_unique<FlockFile>(fd);
 }
 
 }  // namespace files

@@ -4,18 +4,18 @@
 
 #include <windows.h>
 
-#include <thread>
-
 namespace files {
 
 namespace {
 
-constexpr std::chrono::milliseconds kRetryPause{50};
-
-class LockedHandle : public FileLock {
+class LockedHandle : public LockFile {
  public:
   explicit LockedHandle(HANDLE h) : h_(h) {}
   ~LockedHandle() override { CloseHandle(h_); }
+  bool TryLock() override {
+    OVERLAPPED at{};
+    return LockFileEx(h_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+  }
 
  private:
   HANDLE h_;
@@ -23,23 +23,13 @@ class LockedHandle : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<FileLock> TakeFileLock(const std::wstring& path, std::chrono::milliseconds wait) {
+std::unique_ptr<LockFile> LockFile::Open(const std::wstring& path) {
   if (path.empty()) return nullptr;
   // Shared opening: the lock, not the share mode, is what excludes other holders.
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
-  const auto end = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    OVERLAPPED at{};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-      return std::make_unique<LockedHandle>(h);
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(kRetryPause);
-  }
-  CloseHandle(h);
-  return nullptr;
+  return h == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<LockedHandle>(h);
 }
 
 }  // namespace files

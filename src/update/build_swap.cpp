@@ -30,13 +30,15 @@ std::wstring LeftoverName(const std::wstring& path) {
   return path + kLeftoverMark + std::to_wstring(process::CurrentProcessId()) + L"-" + std::to_wstring(++count);
 }
 
-}  // namespace
-
+// Deletes the file at `path`, or, where the system refuses because a program runs from it, renames
+// it to a leftover name that a later start deletes. True when `path` is free.
 bool SetAside(const std::wstring& path, long& error) {
   error = 0;
   if (!files::PathExists(path) || files::DeleteFileAt(path)) return true;
   return Retrying([&] { return !files::PathExists(path) || files::RenameFile(path, LeftoverName(path), error); });
 }
+
+}  // namespace
 
 bool InstallNewBuild(const std::wstring& source, const std::wstring& install, const std::wstring& kept,
                      bool& wasKept, long& error) {

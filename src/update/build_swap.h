@@ -14,9 +14,5 @@ bool InstallNewBuild(const std::wstring& source, const std::wstring& install, co
 // Puts the kept build back at the install path; the build it replaces is set aside.
 bool PutBackKeptBuild(const std::wstring& kept, const std::wstring& install, long& error);
 
-// Deletes the file at `path`, or, where the system refuses because a program runs from it, renames
-// it to a leftover name that a later start deletes. True when `path` is free.
-bool SetAside(const std::wstring& path, long& error);
-
 // A later start: deletes the leftovers set aside beside `install` that can be deleted now.
 void RemoveSetAsideBuilds(const std::wstring& install);

@@ -4,6 +4,7 @@
 #include "local/file_helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "update/resume_record.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ bool LoadCheckedDownload(const std::wstring& path, CheckedDownload& out) {
   if (body.compare(0, sizeKey.size(), sizeKey) != 0 || md5At == std::string::npos) return false;
   const std::string size = body.substr(sizeKey.size(), md5At - sizeKey.size());
   const std::string digest = body.substr(md5At + md5Key.size());
-  if (size.empty() || size.size() > 18 || size.find_first_not_of("0123456789") != std::string::npos ||
-      digest.size() != 33 || digest.back() != '\n' || !IsDigest(digest.substr(0, 32))) {
+  std::int64_t length = 0;
+  if (!ReadRecordSize(size, length) || digest.size() != 33 || digest.back() != '\n' ||
+      !IsDigest(digest.substr(0, 32))) {
     return false;
   }
-  out.size = std::stoll(size);
+  out.size = length;
   out.md5 = text::FromUtf8(digest.substr(0, 32));
   return true;
 }

@@ -18,8 +18,9 @@ bool IsPlainValue(const std::string& value) {
   return true;
 }
 
-// A decimal without sign or leading zeros, within what the record holds.
-bool ReadSize(const std::string& text, std::int64_t& out) {
+}  // namespace
+
+bool ReadRecordSize(const std::string& text, std::int64_t& out) {
   if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1)) return false;
   std::int64_t value = 0;
   for (char c : text) {
@@ -29,8 +30,6 @@ bool ReadSize(const std::string& text, std::int64_t& out) {
   out = value;
   return true;
 }
-
-}  // namespace
 
 std::string ResumeRecord::Validator() const {
   if (!etag.empty() && etag.compare(0, 2, "W/") != 0) return etag;
@@ -56,7 +55,7 @@ bool LoadResumeRecord(const std::wstring& path, ResumeRecord& out) {
       record.url = text::FromUtf8(value);
       haveUrl = !value.empty();
     } else if (name == "size") {
-      haveSize = ReadSize(value, record.size) && record.size > 0;
+      haveSize = ReadRecordSize(value, record.size) && record.size > 0;
     } else if (name == "etag") {
       record.etag = value;
     } else if (name == "last-modified") {

@@ -17,6 +17,10 @@ struct ResumeRecord {
   std::string Validator() const;
 };
 
+// A size as the records beside the download write it: a decimal without sign or leading zeros, of
+// at most 18 digits.
+bool ReadRecordSize(const std::string& text, std::int64_t& out);
+
 // Reads the record at `path`; false when it is missing or not a whole, well-formed record.
 bool LoadResumeRecord(const std::wstring& path, ResumeRecord& out);
 // Writes it (replacing any earlier one); false when it could not be written.

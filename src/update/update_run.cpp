@@ -20,7 +20,7 @@
 std::optional<UpdateHandOver> CheckAndDownloadUpdate(UpdateProgressBoard* progress) {
   if (progress) progress->Set(UpdateProgress{UpdateStage::kChecking, 0, 0});
   DeleteUpdateLogIfTooLarge(layout::UpdateLogPath());
-  std::shared_ptr<files::FileLock> lock = TakeLocksForUpdateRun();
+  std::unique_ptr<files::FileLock> lock = TakeLocksForUpdateRun();
   if (!lock) {
     WriteUpdateLog(L"Update skipped: another launcher is updating this install");
     return std::nullopt;

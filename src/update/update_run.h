@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kTakeOverWait{30};
 struct UpdateHandOver {
   std::wstring downloadPath;
   std::wstring installPath;
-  std::shared_ptr<files::FileLock> runLock;
+  std::unique_ptr<files::FileLock> runLock;
 };
 
 // Trims the update log, takes the update's run lock (without it the run is skipped for this start,
