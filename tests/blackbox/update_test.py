@@ -510,6 +510,20 @@ def check_hand_over_refusals():
               messages == [f"Update failure.Error Code:{denied}", SEP] and INSTALL.read_bytes() == before
               and LAUNCHER_SAID in err,
               f"log {messages!r}, stderr {err!r}")
+    # A program whose length and digest are not those the download recorded beside it.
+    reset()
+    DOWNLOAD.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(UPDATE, DOWNLOAD)
+    DOWNLOAD.chmod(0o755)
+    size = DOWNLOAD.stat().st_size
+    (DOWNLOAD.parent / "ktrwmtmp.exe.checked").write_text(f"size={size}\nmd5={'0' * 32}\n")
+    before = INSTALL.read_bytes()
+    done = start_with_command_line(DOWNLOAD, "-d " + install_target_text())
+    messages = log_messages()
+    check("hand-over refuses a program that is not the download that was checked",
+          messages == ["Update failure: this program is not the download that was checked (its size or digest "
+                       "differs)", SEP] and INSTALL.read_bytes() == before and not KEPT.exists(),
+          f"log {messages!r}")
     reset()
     done = start_with_command_line(UPDATE, "-d")
     check("\"-d\" alone logs nothing and goes on as a launcher",
