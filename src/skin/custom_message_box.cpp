@@ -9,7 +9,7 @@ BEGIN_MESSAGE_MAP(CCustomMessageBox, ui::CDialog)
   ON_BN_CLICKED(kCloseId, OnCloseButton)
 END_MESSAGE_MAP()
 
-CCustomMessageBox::CCustomMessageBox() : ui::CDialog(kTemplateId) {}
+CCustomMessageBox::CCustomMessageBox() : ui::CDialog(kTemplateId) { dialogOfOwner = true; }
 
 void CCustomMessageBox::SetTitleAndText(const std::wstring& newTitle, const std::wstring& newMessage) {
   title = newTitle;

@@ -9,7 +9,7 @@ BEGIN_MESSAGE_MAP(CMenbanDlg, ui::CDialog)
   ON_MESSAGE(ui::kWmTimer, OnTimer)
 END_MESSAGE_MAP()
 
-CMenbanDlg::CMenbanDlg() : ui::CDialog(kTemplateId) {}
+CMenbanDlg::CMenbanDlg() : ui::CDialog(kTemplateId) { dialogOfOwner = true; }
 
 // The base initialisation is not run: the panel has no controls.
 bool CMenbanDlg::OnInitDialog() {

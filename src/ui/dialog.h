@@ -58,6 +58,9 @@ class CDialog : public CWnd {
   // Linux: a top-level window of the dialog's own making to build it in (a GtkWindow such as a
   // plug); none for an ordinary dialog.
   virtual WindowHandle NewTopLevel() { return nullptr; }
+  // A box or panel that only serves its owner (a question, a spinner over the window): window
+  // managers treat it as the owner's dialog — floated over it, not tiled, not on the task bar.
+  bool dialogOfOwner = false;
 
  private:
   bool CreateNative(bool modal);

@@ -200,6 +200,7 @@ bool CDialog::CreateNative(bool modal) {
       window = own;
     }
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    if (dialogOfOwner && owner_) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
   }
   gtk_widget_set_app_paintable(window, TRUE);
   if (inside_) {
@@ -259,7 +260,9 @@ bool CDialog::CreateInside(unsigned templateId, CWnd& parent, CPoint at) {
 }
 void CDialog::RunModalLoop() {
   auto* window = GTK_WINDOW(handle_);
-  gtk_window_set_modal(window, TRUE);
+  // Modal towards its owner only: the main window runs modally too but has no owner to block,
+  // and marked modal, window managers would treat it as a dialog of nothing.
+  gtk_window_set_modal(window, owner_ != nullptr);
   if (!ended_) {
     ShowWindow(kSwShow);
     gtk_window_present(window);

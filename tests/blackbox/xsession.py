@@ -108,8 +108,8 @@ def end_process(proc, timeout):
     return proc.returncode
 
 
-def question_box(timeout=10):
-    """The skinned question box (253 x 106) once it is on screen: its geometry, or None."""
+def question_box_window(timeout=10):
+    """The skinned question box (253 x 106) once it is on screen: its window id, or None."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         for wid in xdo("search", "--onlyvisible", "--name", ".*").split():
@@ -117,11 +117,27 @@ def question_box(timeout=10):
                 g = geometry(wid)
             except (KeyError, ValueError):
                 continue
-            if g[2:] == (253, 106) and viewable(wid):
+            # A window manager's frame of the same size has no class of its own.
+            if g[2:] == (253, 106) and viewable(wid) and window_property(wid, "WM_CLASS"):
                 time.sleep(0.4)
-                return g
+                return wid
         time.sleep(0.1)
     return None
+
+
+def question_box(timeout=10):
+    """The question box's geometry once it is on screen, or None."""
+    wid = question_box_window(timeout)
+    return geometry(wid) if wid else None
+
+
+def window_property(wid, name):
+    """One X property of a window as xprop prints it after the '=' (or ':'), '' when not set."""
+    out = subprocess.run(["xprop", "-id", str(wid), name], capture_output=True, text=True, timeout=20).stdout
+    if "=" in out:
+        return out.split("=", 1)[1].strip()
+    value = out.split(":", 1)[1].strip() if ":" in out else ""
+    return "" if value in ("not found.", "no such atom on any window.") else value
 
 
 def answer(box, ok):

@@ -23,7 +23,7 @@ from PIL import Image
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from checks import check, finish, skip_without_display  # noqa: E402
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "blackbox"))
-from xsession import answer, geometry, question_box, viewable, xdo  # noqa: E402
+from xsession import answer, geometry, question_box, question_box_window, viewable, window_property, xdo  # noqa: E402
 from page_server import serve  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve()
@@ -415,8 +415,15 @@ def layouts():
     expect_buttons(shot("7-left-fullscreen-from-restored"), win, True, "after fullscreen from restored")
 
     click_button(win, 1001)
-    box = question_box()
+    box_wid = question_box_window()
+    box = geometry(box_wid) if box_wid else None
     check(box is not None, "close button asks the exit question")
+    if box and EDITION == "linux":
+        # Window managers float a dialog over its owner; a tiling one tiles anything else.
+        kinds = (window_property(box_wid, "_NET_WM_WINDOW_TYPE"), window_property(box_wid, "WM_TRANSIENT_FOR"),
+                 window_property(wid, "_NET_WM_STATE"))
+        check("_NET_WM_WINDOW_TYPE_DIALOG" in kinds[0] and int(kinds[1].split()[-1], 16) == int(wid)
+              and "MODAL" not in kinds[2], "the question is a dialog of the main window, which is not modal", kinds)
     if box:
         shot("8-question")
         answer(box, False)
