@@ -20,9 +20,12 @@ const char kHomeKey[] = "vorlund-popup-home";
 // The size of a popup whose script named none.
 constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
+// The engine raises every popup's size to at least this; a popup that named no size (a link with
+// a target, window.open without features) arrives with exactly this floor.
+constexpr int kEngineFloor = 100;
 
 int Within(int asked, int fallback, int room) {
-  const int side = asked > 0 ? asked : fallback;
+  const int side = asked > kEngineFloor ? asked : fallback;
   return room > 0 ? std::min(side, room) : side;
 }
 
