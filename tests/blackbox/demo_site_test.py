@@ -140,7 +140,8 @@ def check_pages(base, cookie):
     recharge = re.search(r'<a id="recharge" href="([^"]+)"', first)
     status, _, body = fetch(base, recharge.group(1).replace("&amp;", "&")) if recharge else (0, None, "")
     check("the recharge entry leads to the recharge page of the chosen server",
-          status == 200 and "<title>充值中心</title>" in body and "1区 青龙" in body, body[:400])
+          status == 200 and "<title>充值中心</title>" in body and "1区 青龙" in body
+          and '<a id="terms" href="/game/3422/news?id=3&amp;server=1" target="_blank">' in body, body[:800])
     status, _, body = fetch(base, "/game/3422/bind", cookie=cookie)
     check("the third-party login answers its opener with the player's account",
           status == 200 and "window.opener.postMessage({kind: 'bound', account: \"demo@qq\"}" in body, body)

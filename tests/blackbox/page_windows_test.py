@@ -45,6 +45,7 @@ LOGIN_SIZE = (1114, 723)
 GAME_BOARD = (27, 58, 46)     # the game page's board, #1b3a2e
 NAV_ENTRY = (29, 39, 64)      # the game page's links and buttons in its bar, #1d2740
 RECHARGE = (91, 42, 134)      # the recharge page, #5b2a86
+TERMS_LINK = (224, 123, 57)   # the recharge page's link to its terms, #e07b39
 BOUND = (47, 158, 91)         # the game page's answer of the third-party login, #2f9e5b
 SERVER = "2"                  # the server the login page offers first
 ORIGIN = "{0.scheme}://{0.netloc}".format(urllib.parse.urlsplit(LOGIN_URL))
@@ -179,6 +180,8 @@ def own_popups(out, site, main, entries):
         check(shown, "the recharge page is painted in it", SCREENS / "page-windows-recharge.png")
     check(site.asked(RECHARGE_PATH) == 1, "the recharge page was asked once", site.asked(RECHARGE_PATH))
     check(log_has(out, f"new window: launcher window {ORIGIN}{RECHARGE_PATH}"), "the decision is on the debug output")
+    if recharge:
+        terms_link(recharge)
 
     click(entries[ENTRY_BIND])
     bind = wait_for_window("第三方登录")
@@ -195,6 +198,21 @@ def own_popups(out, site, main, entries):
     xsession.shot(SCREENS / "page-windows-bound.png")
     check(answered, "and the game page shows the answer it posted to window.opener",
           SCREENS / "page-windows-bound.png")
+
+
+def terms_link(recharge):
+    """A link with a target to the own site, in a popup: one more launcher window, owned by the popup,
+    of the size a window gets when its page names none."""
+    x, y, w, h = area(recharge)
+    link = colour_patch(TERMS_LINK, 600, (x, y, x + w, y + h))
+    check(link, "the recharge page shows its 充值说明 link")
+    if not link:
+        return
+    click(link)
+    terms = wait_for_window("沃伦德 · 充值说明")
+    check(terms and owner_of(terms) == int(recharge) and area(terms)[2:] == (800, 600),
+          "a same-site link with a target opens a launcher window of 800 x 600 belonging to the popup",
+          terms and (owner_of(terms), area(terms)))
 
 
 def other_site(out, site, portal, record, entries):

@@ -250,7 +250,9 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def recharge_page(self, query):
         server = query.get("server", DEFAULT_SERVER)
-        self.send_page(render("recharge.html", server=SERVERS.get(server, SERVERS[DEFAULT_SERVER])[0]))
+        if server not in SERVERS:
+            server = DEFAULT_SERVER
+        self.send_page(render("recharge.html", server=SERVERS[server][0], server_id=server))
 
     def bind_page(self, query):
         """The third-party login: it answers the page that opened it with the account it bound."""
