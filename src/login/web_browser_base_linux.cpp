@@ -8,6 +8,7 @@
 #include <string>
 
 #include "login/offline_view_linux.h"
+#include "login/page_popups_linux.h"
 #include "login/web_context_linux.h"
 #include "platform/text.h"
 #include "ui/controls_linux.h"
@@ -169,6 +170,11 @@ struct WebBrowserNative {
            oldHistory.count(uri) > 0;
   }
 
+  // window.open and links with a target; the page hears of no window when none opens here.
+  static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data) {
+    return page_popups::Create(view, action, static_cast<WebBrowserNative*>(data)->site->Url());
+  }
+
   static void OnFrameLoaded(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value)) return;
@@ -202,6 +208,7 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
   g_signal_connect(made, "decide-policy", G_CALLBACK(&WebBrowserNative::OnDecidePolicy), native_.get());
   g_signal_connect(made, "load-changed", G_CALLBACK(&WebBrowserNative::OnLoadChanged), native_.get());
   g_signal_connect(made, "load-failed", G_CALLBACK(&WebBrowserNative::OnLoadFailed), native_.get());
+  g_signal_connect(made, "create", G_CALLBACK(&WebBrowserNative::OnCreate), native_.get());
   native_->WatchFailures();
 }
 

@@ -1,9 +1,13 @@
 // The program's icon on Linux: icon resource 273 in the user's hicolor theme.
 #include "platform/app_icons.h"
+#include "platform/app_icons_linux.h"
+
+#include <gtk/gtk.h>
 
 #include <vector>
 
 #include "platform/desktop_names_linux.h"
+#include "platform/icon_file_linux.h"
 #include "platform/icon_theme_linux.h"
 #include "platform/resources.h"
 
@@ -19,5 +23,15 @@ void InstallProgramIcon() {
 }
 
 void RemoveProgramIcons() { icon_theme::RemoveFamily(desktop_names::kIconName); }
+
+void ShowProgramIcon(GtkWindow* window) {
+  std::vector<unsigned char> bytes;
+  if (!resources::LoadData(L"ICON", kProgramIcon, bytes)) return;
+  GList* pictures = nullptr;
+  for (const icon_file::Picture& p : icon_file::Decode(bytes.data(), bytes.size()))
+    pictures = g_list_append(pictures, p.picture);
+  gtk_window_set_icon_list(window, pictures);
+  g_list_free_full(pictures, g_object_unref);
+}
 
 }  // namespace app_icons

@@ -137,6 +137,18 @@ def check_pages(base, cookie):
     status, _, body = fetch(base, links[0].replace("&amp;", "&")) if links else (0, None, "")
     check("a news link opens a page with a way back to the game",
           status == 200 and f'{GAME}?server=1&amp;via=news' in body, body)
+    recharge = re.search(r'<a id="recharge" href="([^"]+)"', first)
+    status, _, body = fetch(base, recharge.group(1).replace("&amp;", "&")) if recharge else (0, None, "")
+    check("the recharge entry leads to the recharge page of the chosen server",
+          status == 200 and "<title>充值中心</title>" in body and "1区 青龙" in body
+          and '<a id="terms" href="/game/3422/news?id=3&amp;server=1" target="_blank">' in body, body[:800])
+    status, _, body = fetch(base, "/game/3422/bind", cookie=cookie)
+    check("the third-party login answers its opener with the player's account",
+          status == 200 and "window.opener.postMessage({kind: 'bound', account: \"demo@qq\"}" in body, body)
+    port = base.rsplit(":", 1)[1]
+    check("customer service opens in a new window on another origin of this server",
+          f'<a id="service" href="http://localhost:{port}/game/3422/news?id=5&amp;server=1" target="_blank">'
+          in first, first[:1500])
     edge = '<meta http-equiv="X-UA-Compatible" content="IE=edge">'
     pages = {"login": fetch(base, "/embed/3422/?channel=telvo_0")[2], "game": first, "side frame": fetch(base, side)[2],
              "news": fetch(base, links[0].replace("&amp;", "&"))[2] if links else ""}

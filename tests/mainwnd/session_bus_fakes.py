@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Peers of the launcher on a private session bus, for its tests: a StatusNotifierWatcher with a
-host, and a desktop portal with the GlobalShortcuts interface.
+host, a desktop portal with the GlobalShortcuts interface, and one with the OpenURI interface.
 usage: session_bus_fakes.py watcher
        session_bus_fakes.py portal as-asked|other-boss|refuse
+       session_bus_fakes.py openuri
        session_bus_fakes.py own NAME
        session_bus_fakes.py flood COUNT DEST PATH INTERFACE.METHOD ARGUMENTS
 Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
-'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
+'bind JSON', 'open URI'); reads commands on standard input: 'activate ID' emits Activated for the session,
 'impostor ID' emits the same signal from another connection of the bus. 'own' holds a bus name
 before the launcher can take it. 'flood' sends COUNT calls at once (ARGUMENTS in GVariant text),
 as a hostile program would, and prints 'answered N' once every call has its answer or error."""
@@ -32,6 +33,12 @@ PORTAL_XML = """<node><interface name='org.freedesktop.portal.GlobalShortcuts'>
 <arg type='s' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
 <property name='version' type='u' access='read'/>
 <signal name='Activated'><arg type='o'/><arg type='s'/><arg type='t'/><arg type='a{sv}'/></signal>
+</interface></node>"""
+
+OPEN_URI_XML = """<node><interface name='org.freedesktop.portal.OpenURI'>
+<method name='OpenURI'><arg type='s' direction='in'/><arg type='s' direction='in'/>
+<arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<property name='version' type='u' access='read'/>
 </interface></node>"""
 
 SESSION_XML = """<node><interface name='org.freedesktop.portal.Session'>
@@ -143,6 +150,20 @@ def portal(bus, mode):
     own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
 
 
+def open_uri(bus):
+    """Records each address the launcher hands over; opens nothing."""
+    def call(conn, sender, path, iface, method, params, invocation):
+        parent, uri, options = params.unpack()
+        say("open", uri)
+        token = options.get("handle_token", "t")
+        invocation.return_value(GLib.Variant("(o)", (
+            f"/org/freedesktop/portal/desktop/request/{sender[1:].replace('.', '_')}/{token}",)))
+
+    info = Gio.DBusNodeInfo.new_for_xml(OPEN_URI_XML).interfaces[0]
+    bus.register_object("/org/freedesktop/portal/desktop", info, call, lambda *a: GLib.Variant("u", 4), None)
+    own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
+
+
 def flood(bus, count, dest, path, method, arguments):
     interface, _, member = method.rpartition(".")
     args = GLib.Variant.parse(None, arguments, None, None)
@@ -168,6 +189,8 @@ if sys.argv[1] == "watcher":
     watcher(connection)
 elif sys.argv[1] == "own":
     own(connection, sys.argv[2], lambda: say("ready"))
+elif sys.argv[1] == "openuri":
+    open_uri(connection)
 elif sys.argv[1] == "flood":
     flood(connection, int(sys.argv[2]), *sys.argv[3:7])
 else:

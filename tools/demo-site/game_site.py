@@ -7,7 +7,11 @@ Accounts (password "demo" for all) and how a successful login goes on to the gam
   demo_frame  the answer page holds a frame that navigates itself
   demo_302    the answer is a 302 redirect
   demo_case   like demo, but the address carries the marker only in capitals
-The game address is /game/3422/play_gamecode?server=<id>&via=<top|frame|redirect>."""
+The game address is /game/3422/play_gamecode?server=<id>&via=<top|frame|redirect>.
+The game page opens small windows of its own site (recharge; a third-party login that answers
+through window.opener), a customer service link to another origin (localhost instead of
+127.0.0.1) in a new window, and tries an advertisement popup without a click, which must stay
+blocked."""
 import html
 import http.cookies
 import http.server
@@ -33,6 +37,8 @@ GAME_PATH = "/game/3422/play_gamecode"
 CLOSED_PATH = "/game/3422/PLAY_GAMECODE"
 SIDE_PATH = "/game/3422/side"
 NEWS_PATH = "/game/3422/news"
+RECHARGE_PATH = "/game/3422/recharge"
+BIND_PATH = "/game/3422/bind"
 COOKIE = "vorlund_sid"
 DEMO_PASSWORD = "demo"
 
@@ -125,7 +131,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query).items()}
         pages = {LOGIN_PATH: self.login_page, FRAME_PATH: self.frame_page, GAME_PATH: self.game_page,
-                 CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page}
+                 CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page,
+                 RECHARGE_PATH: self.recharge_page, BIND_PATH: self.bind_page}
         page = pages.get(url.path)
         if page:
             page(query)
@@ -223,9 +230,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             server = session["server"] if session else DEFAULT_SERVER
         player = session["account"] if session else "游客（未登录）"
         since = session["since"] if session else "—"
+        # Customer service lives on another site: "localhost" is another origin than 127.0.0.1,
+        # and a browser sent there still finds this server.
+        service = f"http://localhost:{self.server.server_address[1]}{NEWS_PATH}?id=5&server={server}"
         self.send_page(render("game.html", player=player, since=since, server_id=server,
                               server=SERVERS[server][0], now=time.strftime("%H:%M:%S"),
-                              loads=SESSIONS.count_load(), login=LOGIN_ADDRESS))
+                              loads=SESSIONS.count_load(), login=LOGIN_ADDRESS, service=service))
 
     def side_page(self, query):
         server = query.get("server", DEFAULT_SERVER)
@@ -237,6 +247,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         server = query.get("server", DEFAULT_SERVER)
         back = game_address(GAME_PATH, server if server in SERVERS else DEFAULT_SERVER, "news")
         self.send_page(render("news.html", title=title, text=text, back=back))
+
+    def recharge_page(self, query):
+        server = query.get("server", DEFAULT_SERVER)
+        if server not in SERVERS:
+            server = DEFAULT_SERVER
+        self.send_page(render("recharge.html", server=SERVERS[server][0], server_id=server))
+
+    def bind_page(self, query):
+        """The third-party login: it answers the page that opened it with the account it bound."""
+        session = self.session()
+        account = f"{session['account']}@qq" if session else "guest@qq"
+        self.send_page(render("bind.html", {"account": script_text(account)}))
 
     # helpers
 

@@ -54,4 +54,24 @@
   });
   showClock();
   setInterval(showClock, 1000);
+
+  // Recharge and third-party login open small windows of this site; the login window answers
+  // through window.opener.
+  document.getElementById('recharge').addEventListener('click', function (event) {
+    event.preventDefault();
+    window.open(this.href, 'recharge', 'width=480,height=360');
+  });
+  document.getElementById('bind').addEventListener('click', function () {
+    window.open('/game/3422/bind', 'bind', 'width=420,height=300');
+  });
+  var bound = document.getElementById('bound');
+  window.addEventListener('message', function (event) {
+    if (event.origin !== window.location.origin || !event.data || event.data.kind !== 'bound') return;
+    bound.textContent = '已绑定 ' + String(event.data.account);
+    bound.hidden = false;
+  });
+  // An advertisement nobody clicked for: browsers block such popups, and so must any host.
+  setTimeout(function () {
+    window.open('/game/3422/news?id=2&popup=auto', 'ad', 'width=400,height=300');
+  }, 1500);
 })();
