@@ -65,7 +65,8 @@ GtkWidget* NewPopup(WebKitWebView* opener, const std::wstring& home) {
     gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
   }
-  // The main window runs modally: the popup keeps its input in a window group of its own.
+  // A question box over the main window is modal to its window group: the popup keeps its input
+  // in a group of its own, as modeless dialogs do.
   GtkWindowGroup* group = gtk_window_group_new();
   gtk_window_group_add_window(group, GTK_WINDOW(window));
   g_object_unref(group);
