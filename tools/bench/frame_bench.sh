@@ -29,6 +29,7 @@ timeout=$((90 + warmup + counted))
 python=/usr/bin/python3  # Debian's, with PIL
 minibrowser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -1)  # libwebkit2gtk-4.1-0
 [ -x "$minibrowser" ] || { echo "MiniBrowser not found (package libwebkit2gtk-4.1-0)"; exit 1; }
+[[ $sprites =~ ^[1-9][0-9]{0,5}$ ]] || { echo "SPRITES: a count of sprites, 1 to 999999"; exit 1; }
 
 # ---- the engine, from the npm registry by its lock file ----
 if ! command -v npm >/dev/null; then
@@ -63,9 +64,10 @@ start_x_session
 launcher=$build/vorlund
 scene_port=0
 ours=false
-if [ -x "$launcher" ] && [ -f "$build/CMakeCache.txt" ]; then
+login_url=
+[ -f "$build/CMakeCache.txt" ] && login_url=$(sed -n 's/^VORLUND_LOGIN_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ -x "$launcher" ] && [[ $login_url =~ ^http://127\.0\.0\.1:[0-9]+/ ]]; then
   ours=true
-  login_url=$(sed -n 's/^VORLUND_LOGIN_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
   service=$(sed -n 's/^VORLUND_VERSION_SERVICE:[A-Z]*=//p' "$build/CMakeCache.txt")
   scene_port=$(sed -E 's|^https?://[^:/]+:([0-9]+).*|\1|' <<<"$login_url")
   python3 "$here/tools/demo-site/server.py" --site-port 0 --version-port-windows 0 \
@@ -148,7 +150,8 @@ echo "view ${game_view[0]}x${game_view[1]}, Xvfb 1600x900 with xcompmgr and open
 echo "                          fps  CPU ms/f  frames  seconds   CPU s  procs  X ms/f   renderer view"
 : >"$work/MiniBrowser.txt"
 : >"$work/launcher.txt"
-$ours || echo "  launcher: not measured ($launcher is not built)"
+[ -x "$launcher" ] || echo "  launcher: not measured ($launcher is not built)"
+[ ! -x "$launcher" ] || $ours || echo "  launcher: not measured (its login page, ${login_url:-unknown}, is not on this machine's loopback)"
 for run in $(seq 0 "$rounds"); do
   one MiniBrowser "$run" "$minibrowser" --class="$sized_class" "$scene_url" || exit 1
   if $ours && ! one launcher "$run" "$launcher" 1; then
