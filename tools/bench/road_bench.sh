@@ -50,26 +50,8 @@ python3 "$here/tools/demo-site/server.py" "${site_args[@]}" --background --pid-f
 site_port=$(awk '$1 == "site" { print $2 }' "$work/ports")
 login_url=${login_url:-http://127.0.0.1:$site_port/embed/3422/?channel=telvo_0}
 
-# A display of our own, with a compositor as on a desktop (the launcher's windows use alpha).
-exec 5< <(Xvfb -displayfd 6 -screen 0 1600x900x24 -nolisten tcp 6>&1 >/dev/null 2>&1 & echo "pid $!")
-read -r _ xvfb <&5
-started+=("$xvfb")
-read -r number <&5 || { echo "Xvfb did not start"; exit 1; }
-display=:$number
-DISPLAY=$display xcompmgr >/dev/null 2>&1 &
-started+=($!)
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do descendants "$child"; echo "$child"; done
-}
-
-stop_tree() {
-  local pids
-  pids=$(descendants "$1")
-  kill "$1" $pids 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-  sleep 0.5
-}
+source "$bench/x_session.sh"
+start_x_session
 
 # The launcher shows the login page in a 705x386 view (the form's place in its 705x470 popup) and
 # the game page in a 1600x870 one (its maximised window on this screen, less the 30-pixel band).
@@ -81,51 +63,9 @@ login_view=(705 386)
 game_view=(1600 870)
 sized_class=MiniBrowserSized
 
-# openbox_rules TOOLBAR: the window manager's rule for MiniBrowser@, its window at the top-left
-# corner and sized for the launcher's login view under a toolbar TOOLBAR pixels high.
-openbox_rules() {
-  cat >"$work/openbox.xml" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <applications>
-    <application class="$sized_class">
-      <position force="yes"><x>0</x><y>0</y></position>
-      <size><width>${login_view[0]}</width><height>$((login_view[1] + $1))</height></size>
-    </application>
-  </applications>
-</openbox_config>
-XML
-}
-
-# And a window manager, as on a desktop: it gives the focused window the keyboard.
-openbox_rules 0
-DISPLAY=$display openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
-started+=($!)
-sleep 0.5
-
-# MiniBrowser's toolbar height, from a page of one colour: where the colour starts below the top
-# of the window. Taken once, before anything is measured.
-printf '<html><body style="margin:0;background:#1b3a2e"></body></html>' >"$work/solid.html"
-DISPLAY=$display "$minibrowser" "file://$work/solid.html" >/dev/null 2>&1 &
-calibration=$!
-sleep 3
-mb_window=$(DISPLAY=$display xdotool search --onlyvisible --class MiniBrowser | head -1 || true)
-[ -n "$mb_window" ] || { echo "MiniBrowser showed no window"; exit 1; }
-window_top=$(DISPLAY=$display xwininfo -id "$mb_window" | awk '/Absolute upper-left Y/ { print $NF }')
-toolbar=$("$python" - "$display" "$window_top" <<'PY'
-import sys
-from PIL import ImageGrab
-shot = ImageGrab.grab(xdisplay=sys.argv[1]).convert("RGB")
-px, top = shot.load(), int(sys.argv[2])
-rows = [y for y in range(shot.size[1]) if px[shot.size[0] // 2, y] == (27, 58, 46)]
-print(rows[0] - top if rows else 0)
-PY
-)
-stop_tree "$calibration"
-[ "$toolbar" -gt 0 ] || { echo "MiniBrowser's toolbar could not be measured"; exit 1; }
-# Now the window manager gives MiniBrowser@ its login-page view of 705x386.
-openbox_rules "$toolbar"
-DISPLAY=$display openbox --reconfigure
+measure_toolbar
+# The window manager gives MiniBrowser@ its login-page view of 705x386.
+size_minibrowser "$sized_class" "${login_view[0]}" "${login_view[1]}"
 
 # road LABEL RUN COMMAND...: one start of COMMAND through the login road; prints
 # "<start->login s> <login->game s> <login RSS> <login PSS> <game RSS> <game PSS> <processes>",
@@ -133,15 +73,10 @@ DISPLAY=$display openbox --reconfigure
 road() {
   local label=$1 run=$2
   shift 2
-  local home=$work/home-$label-$run cache=$work/cache-$label
-  mkdir -p "$home/data" "$home/config" "$cache"
-  find "$cache" -mindepth 1 -maxdepth 1 ! -name gstreamer-1.0 ! -name mesa_shader_cache \
-    ! -name fontconfig ! -name dconf -exec rm -rf {} +
   local start
   start=$(date +%s.%N)
-  HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$cache XDG_CONFIG_HOME=$home/config \
-    DISPLAY=$display "$@" >"$work/$label-$run.log" 2>&1 &
-  local pid=$!
+  start_empty "$label" "$run" "$@"
+  local pid=$program_pid
   local login_s bx by game_s _x _y
   if ! read -r login_s bx by < <("${probe[@]}" "$display" 201,151,63 5000 "$start" "$timeout" "$pid"); then
     stop_tree "$pid"
@@ -168,10 +103,6 @@ road() {
   read -r game_rss game_pss count < <(python3 "$bench/tree_memory.py" "$pid")
   stop_tree "$pid"
   echo "$login_s $game_s $login_rss $login_pss $game_rss $game_pss $count"
-}
-
-median() {  # the median of the numbers on standard input, "-" when there are none
-  sort -g | awk '$1 != "-" { v[n++] = $1 } END { if (!n) print "-"; else print (n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) }'
 }
 
 # one LABEL RUN COMMAND...: one road of one program; prints its line and keeps it for the

@@ -29,15 +29,21 @@ def field(path, name):
     return 0
 
 
-def main():
-    by_parent, todo, tree = children(), [int(sys.argv[1])], []
+def tree(pid):
+    """pid and all its descendants."""
+    by_parent, todo, found = children(), [pid], []
     while todo:
         pid = todo.pop()
-        tree.append(pid)
+        found.append(pid)
         todo.extend(by_parent.get(pid, []))
-    rss = sum(field(f"/proc/{pid}/status", "VmRSS") for pid in tree)
-    pss = sum(field(f"/proc/{pid}/smaps_rollup", "Pss") for pid in tree)
-    print(rss, pss, len(tree))
+    return found
+
+
+def main():
+    tree_pids = tree(int(sys.argv[1]))
+    rss = sum(field(f"/proc/{pid}/status", "VmRSS") for pid in tree_pids)
+    pss = sum(field(f"/proc/{pid}/smaps_rollup", "Pss") for pid in tree_pids)
+    print(rss, pss, len(tree_pids))
 
 
 if __name__ == "__main__":
