@@ -33,6 +33,7 @@ GAME_PATH = "/game/3422/play_gamecode"
 CLOSED_PATH = "/game/3422/PLAY_GAMECODE"
 SIDE_PATH = "/game/3422/side"
 NEWS_PATH = "/game/3422/news"
+INPUT_PATH = "/game/3422/input"
 COOKIE = "vorlund_sid"
 DEMO_PASSWORD = "demo"
 
@@ -125,7 +126,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query).items()}
         pages = {LOGIN_PATH: self.login_page, FRAME_PATH: self.frame_page, GAME_PATH: self.game_page,
-                 CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page}
+                 CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page,
+                 INPUT_PATH: self.game_input}
         page = pages.get(url.path)
         if page:
             page(query)
@@ -239,6 +241,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_page(render("news.html", title=title, text=text, back=back))
 
     # helpers
+
+    def game_input(self, query):
+        """A key the game page heard: the request log is all the site keeps of it."""
+        self.send_response(204)
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
 
     def session(self):
         cookies = http.cookies.SimpleCookie()
