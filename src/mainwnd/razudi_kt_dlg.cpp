@@ -4,6 +4,7 @@
 
 #include "gamehost/window_messages.h"
 #include "local/string_ids.h"
+#include "mainwnd/page_focus.h"
 #include "mainwnd/page_fullscreen.h"
 #include "platform/resources.h"
 #include "skin/custom_message_box.h"
@@ -70,6 +71,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
   bandRight = LoadPngResource(206);
 
   CreatePageView();
+  page_focus::Follow(*this, [this] { return pageView; });
 
   // The restored placement: 1000 x 700, centred.
   CenterWindow(nullptr);
