@@ -1,0 +1,47 @@
+"""Logging in to the demo site as a person does, and finding its pages on screen by their colours,
+for the tests that drive the real launcher against the demo site."""
+import os
+import sys
+import pathlib
+import time
+
+from PIL import ImageGrab
+
+from xsession import xdo
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "bench"))
+from screen_wait import patch  # noqa: E402
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from checks import wait_until  # noqa: E402
+
+LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
+GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
+
+
+def colour_patch(colour, least, box=None):
+    """The centre of a patch of `colour` on screen (inside `box` when given), or None."""
+    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"])
+    if box:
+        shot = shot.crop(box)
+    where = patch(shot, colour, least)
+    if where and box:
+        where = (where[0] + box[0], where[1] + box[1])
+    return where
+
+
+def type_login(account):
+    """Types into the login page as a person does: a click into the account field (106 pixels above
+    the login button), the account, Tab, the password, Enter. False when the page never showed."""
+    if not wait_until(lambda: colour_patch(LOGIN_BUTTON, 3000) is not None, 90):
+        return False
+    button = colour_patch(LOGIN_BUTTON, 3000)
+    time.sleep(0.5)  # the page's own script puts the caret into the account field
+    xdo("mousemove", button[0], button[1] - 106)
+    xdo("click", 1)
+    time.sleep(0.3)
+    xdo("type", "--delay", 40, account)
+    xdo("key", "Tab")
+    xdo("type", "--delay", 40, "demo")
+    xdo("key", "Return")
+    return True
