@@ -11,7 +11,11 @@ bool CRazudi_KtDlg::OnPageFullScreen(ui::Message& m) {
     // launcher's own full screen holds changes nothing; its end then ends that too.
     pageFullScreen = true;
     restoredBeforePage = !maximized;
-    EnterFullScreen(false);
+    fullScreen = true;
+    // Not maximised first, as the launcher's own full screen is: the engine has already asked
+    // for the fullscreen state, and maximising the window then (openbox) made the engine end the
+    // page's fullscreen at once.
+    ShowFullScreenLayout();
   } else if (!entering && fullScreen) {
     LeaveFullScreen(true);
   }

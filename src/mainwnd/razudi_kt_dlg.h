@@ -103,6 +103,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   // The three band pictures across the band, into the paint context.
   void PaintCaptionBand(void* dc);
   void ShowRestoredLayout();
+  void ShowFullScreenLayout();
 
  public:
   // Fields, read by the later handlers of this window.

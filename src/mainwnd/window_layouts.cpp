@@ -54,6 +54,11 @@ void CRazudi_KtDlg::EnterFullScreen(bool fromButton) {
   if (fromButton) minimized = false;
   fullScreen = true;
   Send(ui::kWmSysCommand, ui::kScMaximize, 0);
+  ShowFullScreenLayout();
+}
+
+// The window on the whole screen, the page view over all of it and no buttons.
+void CRazudi_KtDlg::ShowFullScreenLayout() {
   ui::PlaceFrameFullScreen(*this);
   PlacePageView(true);
   TellGameHostLayout(true);

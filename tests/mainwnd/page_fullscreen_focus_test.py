@@ -107,6 +107,7 @@ def page_fullscreen(game, name):
     """Clicks the board's 全屏 button; whether the window came on the whole screen with the board
     alone on it."""
     sw, sh = screen()
+    wait_until(lambda: colour_patch(FULL_BUTTON, 300) is not None, 5)
     button = colour_patch(FULL_BUTTON, 300)
     check(button is not None, f"{name}: the board's 全屏 button is on screen")
     if button is None:
