@@ -7,7 +7,8 @@ Accounts (password "demo" for all) and how a successful login goes on to the gam
   demo_frame  the answer page holds a frame that navigates itself
   demo_302    the answer is a 302 redirect
   demo_case   like demo, but the address carries the marker only in capitals
-The game address is /game/3422/play_gamecode?server=<id>&via=<top|frame|redirect>."""
+The game address is /game/3422/play_gamecode?server=<id>&via=<top|frame|redirect>. The game page
+sends each key it hears to /game/3422/input?key=<code>, which answers with no content."""
 import html
 import http.cookies
 import http.server
