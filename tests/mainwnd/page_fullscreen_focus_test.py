@@ -14,7 +14,6 @@ Prints one line per check, ends with 'N passed, M failed'."""
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -27,7 +26,7 @@ sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tests" / "blackbox"))
 import xsession  # noqa: E402
 from checks import check, finish, wait_until  # noqa: E402
-from demo_login import GAME_BOARD, colour_patch, type_login  # noqa: E402
+from demo_login import GAME_BOARD, colour_patch, end_all, start_launcher, type_login  # noqa: E402
 from demo_site import Site, port_of  # noqa: E402
 from own_network import run_in_own_network  # noqa: E402
 from xsession import geometry, viewable, xdo  # noqa: E402
@@ -63,14 +62,9 @@ class Game:
     """The launcher logged in to the demo site, its main window and the keys the site heard."""
 
     def __init__(self, folder, site):
-        self.site, self.home = site, folder / "home"
-        for sub in ("data", "config", "cache", "etc"):
-            (self.home / sub).mkdir(parents=True)
+        self.site = site
         self.out = open(SCREENS / "page-fullscreen-launcher.txt", "w")
-        env = dict(os.environ, HOME=str(self.home), XDG_DATA_HOME=str(self.home / "data"),
-                   XDG_CONFIG_HOME=str(self.home / "config"), XDG_CACHE_HOME=str(self.home / "cache"),
-                   XDG_CONFIG_DIRS=str(self.home / "etc"))
-        self.proc = subprocess.Popen([LAUNCHER, "1"], stdout=self.out, stderr=subprocess.STDOUT, env=env)
+        self.proc = start_launcher(LAUNCHER, folder / "home", self.out)
         started.append(self.proc)
         self.wid = None
         self.keys = 0
@@ -221,13 +215,7 @@ def main():
         xsession.start_desktop(started, PANEL)
         run(folder)
     finally:
-        for proc in reversed(started):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+        end_all(started)
         shutil.rmtree(folder, ignore_errors=True)
     finish()
 
