@@ -1,6 +1,7 @@
 // The main window's dealings with the login window and the game page view.
 #include "login/my_html_view.h"
 #include "login/razudi_login.h"
+#include "mainwnd/page_fullscreen.h"
 #include "mainwnd/razudi_kt_dlg.h"
 
 std::wstring CRazudi_KtDlg::RunLogin() {
@@ -20,6 +21,7 @@ void CRazudi_KtDlg::CreatePageView() {
   constexpr unsigned long kChildVisible = 0x50000000UL;  // WS_CHILD | WS_VISIBLE
   if (!view->Create(kChildVisible, ui::CRect{}, this, kPageViewId)) return;
   pageView = view.release();
+  page_fullscreen::Follow(*pageView, *this);
   pageView->Navigate(gameUrl);
 }
 

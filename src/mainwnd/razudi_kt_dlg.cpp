@@ -4,6 +4,8 @@
 
 #include "gamehost/window_messages.h"
 #include "local/string_ids.h"
+#include "mainwnd/page_focus.h"
+#include "mainwnd/page_fullscreen.h"
 #include "platform/resources.h"
 #include "skin/custom_message_box.h"
 #include "skin/menban_dlg.h"
@@ -37,6 +39,8 @@ BEGIN_MESSAGE_MAP(CRazudi_KtDlg, ui::CDialog)
   ON_BN_CLICKED(kRefreshButton, OnRefreshButton)
   ON_BN_CLICKED(kServerButton, OnServerButton)
   ON_MESSAGE(WM_GAMEHOST_READY, OnGameHostReady)
+  // The page's own fullscreen.
+  ON_MESSAGE(page_fullscreen::kWmPageFullScreen, OnPageFullScreen)
 END_MESSAGE_MAP()
 
 CRazudi_KtDlg::CRazudi_KtDlg() : ui::CDialog(kTemplateId) {}
@@ -67,6 +71,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
   bandRight = LoadPngResource(206);
 
   CreatePageView();
+  page_focus::Follow(*this, [this] { return pageView; });
 
   // The restored placement: 1000 x 700, centred.
   CenterWindow(nullptr);

@@ -103,6 +103,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   // The three band pictures across the band, into the paint context.
   void PaintCaptionBand(void* dc);
   void ShowRestoredLayout();
+  void ShowFullScreenLayout();
 
  public:
   // Fields, read by the later handlers of this window.
@@ -162,4 +163,16 @@ class CRazudi_KtDlg : public ui::CDialog {
   bool OnGameHostReady(ui::Message& m);
   void OnRefreshButton() { RefreshPage(false); }
   void OnServerButton() { ReselectServer(); }
+
+  // The page's own fullscreen (page_fullscreen.cpp) is the window's full-screen layout; started
+  // by the page, its end brings back the restored layout when the window had it before.
+ public:
+  bool pageFullScreen = false;
+  bool restoredBeforePage = false;
+
+ protected:
+  bool OnPageFullScreen(ui::Message& m);
+
+ private:
+  void LeavePageFullScreen();
 };

@@ -2,6 +2,7 @@
 // minimised, by its buttons, a double click on the band, dragging, and the system's size changes.
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "mainwnd/page_fullscreen.h"
 #include "mainwnd/work_area.h"
 
 ui::CRect CRazudi_KtDlg::BandRect() const {
@@ -53,6 +54,11 @@ void CRazudi_KtDlg::EnterFullScreen(bool fromButton) {
   if (fromButton) minimized = false;
   fullScreen = true;
   Send(ui::kWmSysCommand, ui::kScMaximize, 0);
+  ShowFullScreenLayout();
+}
+
+// The window on the whole screen, the page view over all of it and no buttons.
+void CRazudi_KtDlg::ShowFullScreenLayout() {
   ui::PlaceFrameFullScreen(*this);
   PlacePageView(true);
   TellGameHostLayout(true);
@@ -60,8 +66,15 @@ void CRazudi_KtDlg::EnterFullScreen(bool fromButton) {
   UpdateWindow();
 }
 
-// Fullscreen always ends in the maximised layout.
+// The launcher's own fullscreen ends in the maximised layout; either way the page's element
+// leaves fullscreen with it.
 void CRazudi_KtDlg::LeaveFullScreen(bool fromCommand) {
+  page_fullscreen::EndInPage(pageView);
+  if (pageFullScreen && restoredBeforePage) {
+    LeavePageFullScreen();
+    return;
+  }
+  pageFullScreen = false;
   fullScreen = false;
   Send(ui::kWmSysCommand, ui::kScMaximize, 0);
   maximized = true;

@@ -1,15 +1,24 @@
-"""Logging in on the demo site's login page as a person does, on the test's X display, and
-finding colours on screen."""
+"""Starting the real launcher with a home of its own, logging in to the demo site as a person does
+and finding its pages on screen by their colours, for the tests that drive the launcher against
+the demo site; ending what such a test started."""
 import os
+import pathlib
+import subprocess
+import sys
 import time
 
 from PIL import ImageGrab
 
-from checks import wait_until
-from screen_wait import patch
 from xsession import xdo
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "bench"))
+from screen_wait import patch  # noqa: E402
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from checks import wait_until  # noqa: E402
+
 LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
+GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
 
 
 def colour_patch(colour, least, box=None):
@@ -38,3 +47,24 @@ def type_login(account):
     xdo("type", "--delay", 40, "demo")
     xdo("key", "Return")
     return True
+
+
+def start_launcher(program, home, out):
+    """The launcher as the desktop shortcut starts it, with `home` as its HOME and XDG folders;
+    its output goes to the open file `out`."""
+    for sub in ("data", "config", "cache", "etc"):
+        (home / sub).mkdir(parents=True)
+    env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"), XDG_CONFIG_HOME=str(home / "config"),
+               XDG_CACHE_HOME=str(home / "cache"), XDG_CONFIG_DIRS=str(home / "etc"))
+    return subprocess.Popen([program, "1"], stdout=out, stderr=subprocess.STDOUT, env=env)
+
+
+def end_all(started):
+    """Ends the processes a test started, the last started first."""
+    for proc in reversed(started):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()

@@ -129,6 +129,12 @@ def check_pages(base, cookie):
           first)
     check("without the cookie the game page shows a guest", 'id="player">游客（未登录）<' in
           fetch(base, game)[2])
+    board = first.split('id="board"', 1)[-1].split("</div>", 1)[0]
+    check("the game page has a 全屏 button on its board and a key counter in its HUD",
+          '<button id="full"' in board and 'id="keys">0<' in first, board)
+    status, _, body = fetch(base, "/game/3422/input?key=KeyA")
+    check("the game's input address takes a key and answers with no content", status == 204 and not body,
+          (status, body[:200]))
 
     side = re.search(r'<iframe src="([^"]+)"', first).group(1).replace("&amp;", "&")
     status, _, body = fetch(base, side)

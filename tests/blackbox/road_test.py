@@ -29,7 +29,7 @@ ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
-from demo_login import colour_patch, type_login  # noqa: E402
+from demo_login import GAME_BOARD, colour_patch, end_all, start_launcher, type_login  # noqa: E402
 from demo_site import Site, port_of  # noqa: E402
 from own_network import run_in_own_network  # noqa: E402
 from web_processes import web_processes  # noqa: E402
@@ -41,7 +41,6 @@ run_in_own_network(HERE, sys.argv[1:], [port_of(LOGIN_URL), port_of(SERVICE)])
 SCREENS.mkdir(parents=True, exist_ok=True)
 TITLE = "Vorlund登录器"
 LOGIN_SIZE = (1114, 723)
-GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
 NAV_LINK = (29, 39, 64)         # the game page's links in its bar, #1d2740
 OFFLINE_BUTTON = (186, 146, 66)  # the offline page's 重试 button, #ba9242
 GAME_PATH = "/game/3422/play_gamecode"
@@ -63,13 +62,8 @@ class Launcher:
 
     def __init__(self, folder, name):
         self.home = folder / name
-        for sub in ("data", "config", "cache", "etc"):
-            (self.home / sub).mkdir(parents=True)
         self.out = open(SCREENS / f"road-{name}.txt", "w")
-        env = dict(os.environ, HOME=str(self.home), XDG_DATA_HOME=str(self.home / "data"),
-                   XDG_CONFIG_HOME=str(self.home / "config"), XDG_CACHE_HOME=str(self.home / "cache"),
-                   XDG_CONFIG_DIRS=str(self.home / "etc"))
-        self.proc = subprocess.Popen([LAUNCHER, "1"], stdout=self.out, stderr=subprocess.STDOUT, env=env)
+        self.proc = start_launcher(LAUNCHER, self.home, self.out)
         started.append(self.proc)
 
     def windows(self):
@@ -225,13 +219,7 @@ def main():
             launcher = None
         letter_case(folder, site)
     finally:
-        for proc in reversed(started):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+        end_all(started)
         shutil.rmtree(folder, ignore_errors=True)
     finish()
 

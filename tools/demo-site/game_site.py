@@ -11,7 +11,8 @@ The game address is /game/3422/play_gamecode?server=<id>&via=<top|frame|redirect
 The game page opens small windows of its own site (recharge; a third-party login that answers
 through window.opener), a customer service link to another origin (localhost instead of
 127.0.0.1) in a new window, and tries an advertisement popup without a click, which must stay
-blocked."""
+blocked. It sends each key it hears to /game/3422/input?key=<code>, which answers with no
+content."""
 import html
 import http.cookies
 import http.server
@@ -39,6 +40,7 @@ SIDE_PATH = "/game/3422/side"
 NEWS_PATH = "/game/3422/news"
 RECHARGE_PATH = "/game/3422/recharge"
 BIND_PATH = "/game/3422/bind"
+INPUT_PATH = "/game/3422/input"
 COOKIE = "vorlund_sid"
 DEMO_PASSWORD = "demo"
 
@@ -132,7 +134,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query).items()}
         pages = {LOGIN_PATH: self.login_page, FRAME_PATH: self.frame_page, GAME_PATH: self.game_page,
                  CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page,
-                 RECHARGE_PATH: self.recharge_page, BIND_PATH: self.bind_page}
+                 RECHARGE_PATH: self.recharge_page, BIND_PATH: self.bind_page,
+                 INPUT_PATH: self.game_input}
         page = pages.get(url.path)
         if page:
             page(query)
@@ -261,6 +264,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_page(render("bind.html", {"account": script_text(account)}))
 
     # helpers
+
+    def game_input(self, query):
+        """A key the game page heard: the request log is all the site keeps of it."""
+        self.send_response(204)
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
 
     def session(self):
         cookies = http.cookies.SimpleCookie()

@@ -52,7 +52,30 @@
     setTimeout(function () { target.className = ''; }, 90);
     place();
   });
+  // The board alone on the whole screen, and back.
+  var full = document.getElementById('full');
+  full.addEventListener('click', function () {
+    if (document.fullscreenElement) document.exitFullscreen(); else board.requestFullscreen();
+  });
+  document.addEventListener('fullscreenchange', function () {
+    full.textContent = document.fullscreenElement ? '退出全屏' : '全屏';
+  });
+
+  // Keys: counted in the HUD and sent to the game server as the game's input; the lamp is lit
+  // while this page has the keyboard.
+  var keysText = document.getElementById('keys'), lamp = document.getElementById('keyboard'), keys = 0;
+  document.addEventListener('keydown', function (e) {
+    keys += 1;
+    keysText.textContent = keys;
+    fetch('/game/3422/input?key=' + encodeURIComponent(e.code || e.key), { cache: 'no-store' }).catch(function () {});
+  });
+  function showKeyboard() { lamp.className = document.hasFocus() ? 'on' : ''; }
+  window.addEventListener('focus', showKeyboard);
+  window.addEventListener('blur', showKeyboard);
+  setInterval(showKeyboard, 500);
+
   showClock();
+  showKeyboard();
   setInterval(showClock, 1000);
 
   // Recharge and third-party login open small windows of this site; the login window answers
