@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "local/layout.h"
+#include "login/page_downloads_linux.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -49,6 +50,7 @@ WebKitWebContext* Shared() {
     }
     // Page content is cached: the game page's pictures need not come again on every start.
     webkit_web_context_set_cache_model(made, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    page_downloads::Watch(made);
     g_object_unref(manager);
     return made;
   }();
