@@ -118,7 +118,7 @@ void OnFinished(WebKitDownload* download, gpointer) {
   Download* state = StateOf(download);
   if (state->failed) return;
   if (EndedEarly(download)) {
-    Fail(download, *state, L"下载不完整", "the connection ended before the announced length", true);
+    Fail(download, *state, L"连接中断，文件不完整", "the connection ended before the announced length", true);
     return;
   }
   DebugOutput(L"download saved: " + text::FromUtf8(AddressOf(download)) + L" -> " + text::FromUtf8(state->path));
