@@ -23,6 +23,8 @@ from PIL import ImageGrab
 
 import xsession
 from xsession import xdo
+import launcher_runs
+from launcher_runs import colour_patch, stop_launcher, titled_windows
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -31,7 +33,6 @@ sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
 from demo_site import Site, port_of  # noqa: E402
 from own_network import run_in_own_network  # noqa: E402
-from screen_wait import patch  # noqa: E402
 from web_processes import web_processes  # noqa: E402
 
 LAUNCHER, LOGIN_URL, SERVICE, SCREENS = sys.argv[1], sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
@@ -41,7 +42,6 @@ run_in_own_network(HERE, sys.argv[1:], [port_of(LOGIN_URL), port_of(SERVICE)])
 SCREENS.mkdir(parents=True, exist_ok=True)
 TITLE = "Vorlund登录器"
 LOGIN_SIZE = (1114, 723)
-LOGIN_BUTTON = (201, 151, 63)   # the login page's button, #c9973f
 GAME_BOARD = (27, 58, 46)       # the game page's board, #1b3a2e
 NAV_LINK = (29, 39, 64)         # the game page's links in its bar, #1d2740
 OFFLINE_BUTTON = (186, 146, 66)  # the offline page's 重试 button, #ba9242
@@ -75,14 +75,7 @@ class Launcher:
 
     def windows(self):
         """(id, x, y, width, height) of the launcher's visible top-level windows titled as it."""
-        found = []
-        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
-            try:
-                g = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-                found.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
-            except (KeyError, ValueError):
-                continue  # gone meanwhile
-        return found
+        return titled_windows(TITLE)
 
     def login_window(self):
         return [w for w in self.windows() if w[3:] == LOGIN_SIZE]
@@ -92,48 +85,12 @@ class Launcher:
 
     def stop(self):
         """Ends the launcher and its web processes."""
-        children = subprocess.run(["pgrep", "-P", str(self.proc.pid)], capture_output=True, text=True).stdout.split()
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        for pid in children:
-            try:
-                os.kill(int(pid), 15)
-            except OSError:
-                pass
+        stop_launcher(self.proc)
         self.out.close()
 
 
-def colour_patch(colour, least, box=None):
-    """The centre of a patch of `colour` on screen (inside `box` when given), or None."""
-    shot = ImageGrab.grab(xdisplay=os.environ["DISPLAY"])
-    if box:
-        shot = shot.crop(box)
-    where = patch(shot, colour, least)
-    if where and box:
-        where = (where[0] + box[0], where[1] + box[1])
-    return where
-
-
 def type_login(account):
-    """Types into the login page as a person does: a click into the account field (106 pixels above
-    the login button), the account, Tab, the password, Enter. False when the page never showed."""
-    if not wait_until(lambda: colour_patch(LOGIN_BUTTON, 3000) is not None, 90):
-        return False
-    button = colour_patch(LOGIN_BUTTON, 3000)
-    time.sleep(0.5)  # the page's own script puts the caret into the account field
-    xdo("mousemove", button[0], button[1] - 106)
-    xdo("click", 1)
-    time.sleep(0.3)
-    xdo("type", "--delay", 40, account)
-    xdo("key", "Tab")
-    xdo("type", "--delay", 40, "demo")
-    xdo("key", "Return")
-    return True
+    return launcher_runs.type_login(account, wait_until)
 
 
 def road(folder, site, account, way, address, launcher=None):
