@@ -64,7 +64,7 @@ gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
   Download* state = StateOf(download);
   state->folder = Folder();
   const std::wstring name = download_name::SafeName(text::FromUtf8(suggested ? suggested : ""));
-  if (g_mkdir_with_parents(state->folder.c_str(), 0700) != 0) {
+  if (g_mkdir_with_parents(state->folder.c_str(), 0755) != 0) {
     state->refusal = "无法创建下载文件夹";
   } else if (name.empty()) {
     state->refusal = "文件名无效";

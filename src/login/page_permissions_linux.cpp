@@ -157,6 +157,8 @@ void OnInitializePermissions(WebKitWebContext* context, gpointer) {
       if (WebKitSecurityOrigin* o = webkit_security_origin_new_for_uri(origin.c_str()))
         (allow ? allowed : denied) = g_list_prepend(allow ? allowed : denied, o);
   webkit_web_context_initialize_notification_permissions(context, allowed, denied);
+  DebugOutput(L"permission: notifications kept as allowed for " + std::to_wstring(g_list_length(allowed)) +
+              L" sites, denied for " + std::to_wstring(g_list_length(denied)));
   g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
   g_list_free_full(denied, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
 }
