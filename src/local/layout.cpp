@@ -49,6 +49,7 @@ std::wstring ResFolder() { return Under(DataFolderPath(), L"\\res"); }
 std::wstring SettingsPath() { return Under(GetDataFolder(), S(IDS_SETTINGS_FILE)); }
 
 std::wstring UpdateLogPath() { return Under(GetDataFolder(), L"res\\update.log"); }
+std::wstring SitePermissionsPath() { return Under(GetDataFolder(), L"site_permissions.txt"); }
 
 std::wstring UninstallIconPath() { return Under(ResFolder(), L"\\uninstall.ico"); }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "login/new_window_policy.h"
+#include "login/page_permissions_linux.h"
 #include "platform/app_icons_linux.h"
 #include "platform/debug_output.h"
 #include "platform/open_in_browser_linux.h"
@@ -77,6 +78,7 @@ GtkWidget* NewPopup(WebKitWebView* opener, const std::wstring& home) {
   g_signal_connect(view, "close", G_CALLBACK(&OnClose), window);
   g_signal_connect(view, "notify::title", G_CALLBACK(&OnTitle), window);
   g_signal_connect(view, "create", G_CALLBACK(&OnCreateInPopup), nullptr);
+  page_permissions::Watch(WEBKIT_WEB_VIEW(view));  // its requests are asked and answered as its opener's
   return view;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "local/layout.h"
+#include "login/page_downloads_linux.h"
+#include "login/page_permissions_linux.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -49,6 +51,8 @@ WebKitWebContext* Shared() {
     }
     // Page content is cached: the game page's pictures need not come again on every start.
     webkit_web_context_set_cache_model(made, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    page_downloads::Watch(made);
+    page_permissions::Prepare(made);
     g_object_unref(manager);
     return made;
   }();
@@ -66,6 +70,7 @@ WebKitWebView* NewView(WebKitUserContentManager* content) {
   if (!made) return nullptr;
   auto* view = WEBKIT_WEB_VIEW(made);
   views.push_back(view);
+  page_permissions::Watch(view);
   return view;
 }
 

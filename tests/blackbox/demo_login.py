@@ -68,3 +68,32 @@ def end_all(started):
                 proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 proc.kill()
+
+
+def titled_windows(title):
+    """(id, x, y, width, height) of the visible top-level windows titled `title`."""
+    found = []
+    for wid in xdo("search", "--onlyvisible", "--name", f"^{title}$").split():
+        try:
+            g = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
+            found.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
+        except (KeyError, ValueError):
+            continue  # gone meanwhile
+    return found
+
+
+def stop_launcher(proc):
+    """Ends the launcher and its web processes."""
+    children = subprocess.run(["pgrep", "-P", str(proc.pid)], capture_output=True, text=True).stdout.split()
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    for pid in children:
+        try:
+            os.kill(int(pid), 15)
+        except OSError:
+            pass

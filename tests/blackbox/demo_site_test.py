@@ -4,6 +4,7 @@ refusals, the capitals-only marker, the session cookie the game page shows, and 
 its frame and pictures. Starts its own server on free ports.
 
 usage: demo_site_test.py"""
+import http.client
 import pathlib
 import re
 import subprocess
@@ -163,9 +164,28 @@ def check_pages(base, cookie):
         check(f"the {name} page declares the edge document mode in its head (the Windows control renders it "
               "in its modern mode)", edge in head and head.index(edge) < head.find("<link") if "<link" in head
               else edge in head, head[:300])
+    check_downloads(base, first)
     for path in ("/static/game.js", "/static/game.css", "/static/panel.css", "/static/slime.svg",
                  "/static/gift.svg", "/static/scroll.svg", "/static/coin.svg"):
         check(f"{path} is served", fetch(base, path)[0] == 200)
+
+
+def check_downloads(base, game_page):
+    """The game page's download links: the guide comes whole as an attachment; the map pack
+    promises more than it sends, so a download of it fails."""
+    check("the game page links the guide and the map pack and has the notification and position buttons",
+          all(f'id="{i}"' in game_page for i in ("guide", "maps", "notify", "nearby")), game_page[:1200])
+    status, headers, body = fetch(base, "/game/3422/guide")
+    check("the guide is an attachment with its Chinese name",
+          status == 200 and headers.get("Content-Disposition", "").startswith("attachment")
+          and urllib.parse.quote("沃伦德攻略.txt") in headers.get("Content-Disposition", "")
+          and int(headers["Content-Length"]) == len(body.encode()) and "新手攻略" in body, dict(headers or {}))
+    try:
+        fetch(base, "/game/3422/maps")
+        broken = False
+    except (http.client.IncompleteRead, ConnectionError, OSError):
+        broken = True
+    check("the map pack's download breaks off before its promised length", broken)
 
 
 def main():

@@ -84,7 +84,7 @@ class Portal:
 
     def __init__(self):
         self.proc = subprocess.Popen(["/usr/bin/python3", str(ROOT / "tests" / "mainwnd" / "session_bus_fakes.py"),
-                                      "openuri"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+                                      "open-uri"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
         started.append(self.proc)
         self.lines = []
         threading.Thread(target=lambda: self.lines.extend(l.strip() for l in self.proc.stdout), daemon=True).start()

@@ -13,7 +13,6 @@ Prints one line per check, ends with 'N passed, M failed'."""
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -29,7 +28,7 @@ ROOT = HERE.parents[2]
 sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tools" / "bench"))
 from checks import check, finish, wait_until  # noqa: E402
-from demo_login import GAME_BOARD, colour_patch, end_all, start_launcher, type_login  # noqa: E402
+from demo_login import GAME_BOARD, colour_patch, end_all, start_launcher, stop_launcher, titled_windows, type_login  # noqa: E402
 from demo_site import Site, port_of  # noqa: E402
 from own_network import run_in_own_network  # noqa: E402
 from web_processes import web_processes  # noqa: E402
@@ -68,14 +67,7 @@ class Launcher:
 
     def windows(self):
         """(id, x, y, width, height) of the launcher's visible top-level windows titled as it."""
-        found = []
-        for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
-            try:
-                g = dict(l.split("=", 1) for l in xdo("getwindowgeometry", "--shell", wid).split())
-                found.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
-            except (KeyError, ValueError):
-                continue  # gone meanwhile
-        return found
+        return titled_windows(TITLE)
 
     def login_window(self):
         return [w for w in self.windows() if w[3:] == LOGIN_SIZE]
@@ -85,19 +77,7 @@ class Launcher:
 
     def stop(self):
         """Ends the launcher and its web processes."""
-        children = subprocess.run(["pgrep", "-P", str(self.proc.pid)], capture_output=True, text=True).stdout.split()
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        for pid in children:
-            try:
-                os.kill(int(pid), 15)
-            except OSError:
-                pass
+        stop_launcher(self.proc)
         self.out.close()
 
 

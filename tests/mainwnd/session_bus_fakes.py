@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Peers of the launcher on a private session bus, for its tests: a StatusNotifierWatcher with a
-host, a desktop portal with the GlobalShortcuts interface, and one with the OpenURI interface.
+host, a desktop portal with the GlobalShortcuts interface, one with the OpenURI interface, and a
+notification service.
 usage: session_bus_fakes.py watcher
+       session_bus_fakes.py notifications
+       session_bus_fakes.py open-uri
        session_bus_fakes.py portal as-asked|other-boss|refuse
-       session_bus_fakes.py openuri
        session_bus_fakes.py own NAME
        session_bus_fakes.py flood COUNT DEST PATH INTERFACE.METHOD ARGUMENTS
 Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
-'bind JSON', 'open URI'); reads commands on standard input: 'activate ID' emits Activated for the session,
+'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
 'impostor ID' emits the same signal from another connection of the bus. 'own' holds a bus name
 before the launcher can take it. 'flood' sends COUNT calls at once (ARGUMENTS in GVariant text),
-as a hostile program would, and prints 'answered N' once every call has its answer or error."""
+as a hostile program would, and prints 'answered N' once every call has its answer or error.
+'notifications' prints 'notify JSON' for each notification it is sent and 'close ID' for each
+one closed. 'open-uri' is a desktop portal with OpenURI: it opens nothing, and prints 'open URI' for
+each address and 'open-directory PATH' for the folder whose descriptor it is sent."""
 import json
 import os
 import sys
@@ -33,12 +38,6 @@ PORTAL_XML = """<node><interface name='org.freedesktop.portal.GlobalShortcuts'>
 <arg type='s' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
 <property name='version' type='u' access='read'/>
 <signal name='Activated'><arg type='o'/><arg type='s'/><arg type='t'/><arg type='a{sv}'/></signal>
-</interface></node>"""
-
-OPEN_URI_XML = """<node><interface name='org.freedesktop.portal.OpenURI'>
-<method name='OpenURI'><arg type='s' direction='in'/><arg type='s' direction='in'/>
-<arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
-<property name='version' type='u' access='read'/>
 </interface></node>"""
 
 SESSION_XML = """<node><interface name='org.freedesktop.portal.Session'>
@@ -71,6 +70,70 @@ def watcher(bus):
     info = Gio.DBusNodeInfo.new_for_xml(WATCHER_XML).interfaces[0]
     bus.register_object("/StatusNotifierWatcher", info, call, prop, None)
     own(bus, "org.kde.StatusNotifierWatcher", lambda: say("ready"))
+
+
+NOTIFICATIONS_XML = """<node><interface name='org.freedesktop.Notifications'>
+<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/><arg type='s' direction='in'/>
+<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='as' direction='in'/>
+<arg type='a{sv}' direction='in'/><arg type='i' direction='in'/><arg type='u' direction='out'/></method>
+<method name='CloseNotification'><arg type='u' direction='in'/></method>
+<method name='GetCapabilities'><arg type='as' direction='out'/></method>
+<method name='GetServerInformation'><arg type='s' direction='out'/><arg type='s' direction='out'/>
+<arg type='s' direction='out'/><arg type='s' direction='out'/></method>
+</interface></node>"""
+
+
+def notifications(bus):
+    sent = []
+
+    def call(conn, sender, path, iface, method, params, invocation):
+        if method == "Notify":
+            app, _, _, summary, body, _, _, _ = params.unpack()
+            sent.append(summary)
+            say("notify", json.dumps({"app": app, "summary": summary, "body": body}, ensure_ascii=False))
+            invocation.return_value(GLib.Variant("(u)", (len(sent),)))
+        elif method == "CloseNotification":
+            say("close", params.unpack()[0])
+            invocation.return_value(None)
+        elif method == "GetCapabilities":
+            invocation.return_value(GLib.Variant("(as)", (["body", "body-markup"],)))
+        else:
+            invocation.return_value(GLib.Variant("(ssss)", ("fake", "vorlund-tests", "1", "1.2")))
+
+    info = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML).interfaces[0]
+    bus.register_object("/org/freedesktop/Notifications", info, call, None, None)
+    own(bus, "org.freedesktop.Notifications", lambda: say("ready"))
+
+
+OPEN_URI_XML = """<node><interface name='org.freedesktop.portal.OpenURI'>
+<method name='OpenURI'><arg type='s' direction='in'/><arg type='s' direction='in'/>
+<arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<method name='OpenDirectory'><arg type='s' direction='in'/><arg type='h' direction='in'/>
+<arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<property name='version' type='u' access='read'/>
+</interface></node>"""
+
+
+def open_uri(bus):
+    """Records each address and folder the launcher hands over; opens nothing."""
+    def call(conn, sender, path, iface, method, params, invocation):
+        if method == "OpenURI":
+            _, uri, options = params.unpack()
+            say("open", uri)
+        else:
+            _, index, options = params.unpack()
+            fds = invocation.get_message().get_unix_fd_list()
+            fd = fds.get(index) if fds and 0 <= index < fds.get_length() else -1
+            say("open-directory", os.readlink(f"/proc/self/fd/{fd}") if fd >= 0 else "-")
+            if fd >= 0:
+                os.close(fd)
+        token = options.get("handle_token", "t")
+        invocation.return_value(GLib.Variant("(o)", (
+            f"/org/freedesktop/portal/desktop/request/{sender[1:].replace('.', '_')}/{token}",)))
+
+    info = Gio.DBusNodeInfo.new_for_xml(OPEN_URI_XML).interfaces[0]
+    bus.register_object("/org/freedesktop/portal/desktop", info, call, lambda *a: GLib.Variant("u", 4), None)
+    own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
 
 
 def portal(bus, mode):
@@ -150,20 +213,6 @@ def portal(bus, mode):
     own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
 
 
-def open_uri(bus):
-    """Records each address the launcher hands over; opens nothing."""
-    def call(conn, sender, path, iface, method, params, invocation):
-        parent, uri, options = params.unpack()
-        say("open", uri)
-        token = options.get("handle_token", "t")
-        invocation.return_value(GLib.Variant("(o)", (
-            f"/org/freedesktop/portal/desktop/request/{sender[1:].replace('.', '_')}/{token}",)))
-
-    info = Gio.DBusNodeInfo.new_for_xml(OPEN_URI_XML).interfaces[0]
-    bus.register_object("/org/freedesktop/portal/desktop", info, call, lambda *a: GLib.Variant("u", 4), None)
-    own(bus, "org.freedesktop.portal.Desktop", lambda: say("ready"))
-
-
 def flood(bus, count, dest, path, method, arguments):
     interface, _, member = method.rpartition(".")
     args = GLib.Variant.parse(None, arguments, None, None)
@@ -187,10 +236,12 @@ loop = GLib.MainLoop()
 connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 if sys.argv[1] == "watcher":
     watcher(connection)
+elif sys.argv[1] == "notifications":
+    notifications(connection)
+elif sys.argv[1] == "open-uri":
+    open_uri(connection)
 elif sys.argv[1] == "own":
     own(connection, sys.argv[2], lambda: say("ready"))
-elif sys.argv[1] == "openuri":
-    open_uri(connection)
 elif sys.argv[1] == "flood":
     flood(connection, int(sys.argv[2]), *sys.argv[3:7])
 else:

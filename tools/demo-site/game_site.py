@@ -41,6 +41,14 @@ NEWS_PATH = "/game/3422/news"
 RECHARGE_PATH = "/game/3422/recharge"
 BIND_PATH = "/game/3422/bind"
 INPUT_PATH = "/game/3422/input"
+GUIDE_PATH = "/game/3422/guide"
+MAPS_PATH = "/game/3422/maps"
+# The guide the game page offers for download; the map pack's download always breaks off.
+GUIDE_NAME = "沃伦德攻略.txt"
+GUIDE = ("沃伦德新手攻略\n\n1. 史莱姆会跳走：点得越快，它跳得越快。\n"
+         "2. 每局三十秒，最高分保存在本机。\n3. 换区请点页面上方的“换区”。\n").encode("utf-8")
+MAPS_NAME = "maps.zip"
+MAPS_PROMISED = 1 << 20
 COOKIE = "vorlund_sid"
 DEMO_PASSWORD = "demo"
 
@@ -135,7 +143,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pages = {LOGIN_PATH: self.login_page, FRAME_PATH: self.frame_page, GAME_PATH: self.game_page,
                  CLOSED_PATH: self.closed_page, SIDE_PATH: self.side_page, NEWS_PATH: self.news_page,
                  RECHARGE_PATH: self.recharge_page, BIND_PATH: self.bind_page,
-                 INPUT_PATH: self.game_input}
+                 INPUT_PATH: self.game_input,
+                 GUIDE_PATH: self.guide_file, MAPS_PATH: self.maps_file}
         page = pages.get(url.path)
         if page:
             page(query)
@@ -262,6 +271,27 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         session = self.session()
         account = f"{session['account']}@qq" if session else "guest@qq"
         self.send_page(render("bind.html", {"account": script_text(account)}))
+
+    # downloads
+
+    def guide_file(self, query):
+        self.send_attachment(GUIDE_NAME, "text/plain; charset=utf-8", len(GUIDE))
+        self.wfile.write(GUIDE)
+
+    def maps_file(self, query):
+        """Promises a megabyte and sends a few bytes before the connection ends."""
+        self.send_attachment(MAPS_NAME, "application/zip", MAPS_PROMISED)
+        self.wfile.write(b"PK\x03\x04" + bytes(1020))
+        self.wfile.flush()
+        self.close_connection = True
+
+    def send_attachment(self, name, kind, length):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Disposition", "attachment; filename*=UTF-8''" + urllib.parse.quote(name))
+        self.send_header("Content-Length", str(length))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
 
     # helpers
 

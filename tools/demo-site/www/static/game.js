@@ -74,6 +74,27 @@
   window.addEventListener('blur', showKeyboard);
   setInterval(showKeyboard, 500);
 
+  // Notifications and the player's position, as games ask for them.
+  var status = document.getElementById('status');
+  var serverName = document.getElementById('server').textContent;
+  function notifyNow() {
+    new Notification('沃伦德', { body: '史莱姆入侵了 ' + serverName + '！' });
+    status.textContent = '已发送通知';
+  }
+  document.getElementById('notify').addEventListener('click', function () {
+    if (!('Notification' in window)) { status.textContent = '此浏览器不支持通知'; return; }
+    if (Notification.permission === 'granted') { notifyNow(); return; }
+    Notification.requestPermission().then(function (answer) {
+      status.textContent = '通知权限：' + answer;
+      if (answer === 'granted') notifyNow();
+    });
+  });
+  document.getElementById('nearby').addEventListener('click', function () {
+    if (!navigator.geolocation) { status.textContent = '无法获取位置'; return; }
+    navigator.geolocation.getCurrentPosition(function () { status.textContent = '已获取位置'; },
+                                             function (e) { status.textContent = '未获得位置：' + e.message; });
+  });
+  if ('Notification' in window) status.textContent = '通知权限：' + Notification.permission;
   showClock();
   showKeyboard();
   setInterval(showClock, 1000);
