@@ -50,6 +50,8 @@ std::wstring SettingsPath() { return Under(GetDataFolder(), S(IDS_SETTINGS_FILE)
 
 std::wstring UpdateLogPath() { return Under(GetDataFolder(), L"res\\update.log"); }
 
+std::wstring HotkeyQuestionsPath() { return Under(DataFolderPath(), L"\\hotkey_questions.txt"); }
+
 std::wstring UninstallIconPath() { return Under(ResFolder(), L"\\uninstall.ico"); }
 
 std::wstring StaleArchivePath() { return Under(ResFolder(), L"\\data.zip"); }

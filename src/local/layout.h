@@ -14,6 +14,7 @@ std::wstring InstallPath();          // data folder and the running executable's
 std::wstring ResFolder();            // data folder, "\res"
 std::wstring SettingsPath();         // GetDataFolder() and string 197
 std::wstring UpdateLogPath();        // GetDataFolder() and "res\update.log"
+std::wstring HotkeyQuestionsPath();  // data folder, "\hotkey_questions.txt": asked once per set
 std::wstring UninstallIconPath();    // res folder, "\uninstall.ico"
 std::wstring StaleArchivePath();     // res folder, "\data.zip"
 std::wstring CacheFolder();          // application data folder, "\cache"
