@@ -2,6 +2,8 @@
 // file, and what each of them does.
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "local/asked_once.h"
+#include "local/layout.h"
 #include "local/settings.h"
 #include "platform/debug_output.h"
 #include "mainwnd/boss_key_mute.h"
@@ -10,7 +12,13 @@
 #include "ui/hotkey.h"
 
 // Refusals (a combination another program holds) are not reported: that hotkey never arrives.
+// A desktop that asks the player before it binds hotkeys is asked once for each set of settings.
 void CRazudi_KtDlg::RegisterHotkeys() {
+  ui::DescribeHotKey(kRefreshHotkey, "refresh", L"刷新");
+  ui::DescribeHotKey(kBossHotkey, "boss-key", L"老板键");
+  ui::DescribeHotKey(kFullScreenHotkey, "fullscreen", L"全屏/取消全屏");
+  const AskedOnceRecord questions(layout::HotkeyQuestionsPath());
+  ui::AskDesktopOnce([questions](const std::string& hotkeys) { return questions.TakeTurn("portal", hotkeys); });
   const CHotkeyParser parser;
   const struct {
     int id;
