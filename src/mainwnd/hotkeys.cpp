@@ -5,6 +5,7 @@
 #include "local/asked_once.h"
 #include "local/layout.h"
 #include "local/settings.h"
+#include "platform/text.h"
 #include "platform/debug_output.h"
 #include "mainwnd/boss_key_mute.h"
 #include "mainwnd/hotkey_parser.h"
@@ -19,6 +20,7 @@ void CRazudi_KtDlg::RegisterHotkeys() {
   ui::DescribeHotKey(kFullScreenHotkey, "fullscreen", L"全屏/取消全屏");
   const AskedOnceRecord questions(layout::HotkeyQuestionsPath());
   ui::AskDesktopOnce([questions](const std::string& hotkeys) { return questions.TakeTurn("portal", hotkeys); });
+  std::string settings = "F5";
   const CHotkeyParser parser;
   const struct {
     int id;
@@ -27,6 +29,7 @@ void CRazudi_KtDlg::RegisterHotkeys() {
   for (const auto& hotkey : configurable) {
     wchar_t text[kSettingBufferSize];
     ReadSystemSet(L"Setting", hotkey.key, L"0", text);
+    settings += ";" + text::ToUtf8(hotkey.key) + "=" + text::ToUtf8(text);
     if (!*text) continue;  // present but empty: no hotkey
     ui::UnregisterHotKey(*this, hotkey.id);
     const HotkeyCombination combination = parser.Parse(text);
@@ -34,6 +37,10 @@ void CRazudi_KtDlg::RegisterHotkeys() {
     if (hotkey.id == kBossHotkey) bossHotkeyRegistered = registered;
   }
   ui::RegisterHotKey(*this, kRefreshHotkey, 0, ui::kVkF5);
+  const ui::WindowHandle window = GetSafeHwnd();
+  ui::WhenHotKeysSettled([this, window, settings] {
+    if (ui::CWnd::FromHandle(window) == this) NoticeUnreachableHotkeys(settings);
+  });
 }
 
 // A hidden window has no task bar entry: only the boss hotkey, heard from any program, or an
