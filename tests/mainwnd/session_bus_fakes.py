@@ -2,11 +2,13 @@
 """Peers of the launcher on a private session bus, for its tests: a StatusNotifierWatcher with a
 host, and a desktop portal with the GlobalShortcuts interface.
 usage: session_bus_fakes.py watcher
-       session_bus_fakes.py portal as-asked|other-boss|refuse
+       session_bus_fakes.py portal as-asked|other-boss|refuse|remembers
        session_bus_fakes.py own NAME
        session_bus_fakes.py flood COUNT DEST PATH INTERFACE.METHOD ARGUMENTS
 Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
-'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
+'list SESSION', 'bind JSON'); the portal's ListShortcuts answers with nothing, as a desktop that
+forgets programs without an application id does, except in 'remembers', where it lists what it bound
+before in any session. Reads commands on standard input: 'activate ID' emits Activated for the session,
 'impostor ID' emits the same signal from another connection of the bus. 'own' holds a bus name
 before the launcher can take it. 'flood' sends COUNT calls at once (ARGUMENTS in GVariant text),
 as a hostile program would, and prints 'answered N' once every call has its answer or error."""
@@ -28,6 +30,8 @@ WATCHER_XML = """<node><interface name='org.kde.StatusNotifierWatcher'>
 
 PORTAL_XML = """<node><interface name='org.freedesktop.portal.GlobalShortcuts'>
 <method name='CreateSession'><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<method name='ListShortcuts'><arg type='o' direction='in'/><arg type='a{sv}' direction='in'/>
+<arg type='o' direction='out'/></method>
 <method name='BindShortcuts'><arg type='o' direction='in'/><arg type='a(sa{sv})' direction='in'/>
 <arg type='s' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
 <property name='version' type='u' access='read'/>
@@ -67,7 +71,7 @@ def watcher(bus):
 
 
 def portal(bus, mode):
-    state = {"session": None}
+    state = {"session": None, "held": {}}
     session_info = Gio.DBusNodeInfo.new_for_xml(SESSION_XML).interfaces[0]
 
     def sender_path(sender, token):
@@ -91,6 +95,12 @@ def portal(bus, mode):
             say("session", session)
             invocation.return_value(GLib.Variant("(o)", (request,)))
             respond(request, 0, {"session_handle": GLib.Variant("s", session)})
+        elif method == "ListShortcuts":
+            session, options = args
+            request = sender_path(sender, options["handle_token"])
+            say("list", session)
+            invocation.return_value(GLib.Variant("(o)", (request,)))
+            respond(request, 0, {"shortcuts": GLib.Variant("a(sa{sv})", list(state["held"].items()))})
         elif method == "BindShortcuts":
             session, shortcuts, parent, options = args
             request = sender_path(sender, options["handle_token"])
@@ -109,6 +119,8 @@ def portal(bus, mode):
                         trigger = "Ctrl+Alt+B"
                 bound.append((sid, {"description": GLib.Variant("s", props.get("description", "")),
                                     "trigger_description": GLib.Variant("s", trigger)}))
+            if mode == "remembers":
+                state["held"].update(bound)
             respond(request, 0, {"shortcuts": GLib.Variant("a(sa{sv})", bound)})
         else:
             invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)
