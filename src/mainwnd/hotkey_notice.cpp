@@ -12,5 +12,5 @@ void CRazudi_KtDlg::NoticeUnreachableHotkeys(const std::string& hotkeySettings) 
               L"portal bound them); they act only while the launcher has the keyboard");
   if (!AskedOnceRecord(layout::HotkeyQuestionsPath()).TakeTurn("notice", hotkeySettings)) return;
   DebugOutput(L"hotkeys: the window says so once for these hotkey settings");
-  ShowHotkeyNotice(L"全局快捷键不可用：快捷键只在登录器窗口内有效");
+  ShowHotkeyNotice(L"全局快捷键不可用：仅在本窗口内有效");
 }

@@ -1,6 +1,8 @@
-// The hotkey notice on Linux: white text on a dark plate in the middle of the caption band, gone
-// by itself after a few seconds.
+// The hotkey notice on Linux: light text on a dark plate in the band's free stretch between the
+// logo and the buttons, cut short where the stretch is narrow; gone by itself after a few seconds.
 #include <pango/pangocairo.h>
+
+#include <algorithm>
 
 #include "mainwnd/razudi_kt_dlg.h"
 #include "platform/text.h"
@@ -32,11 +34,19 @@ void CRazudi_KtDlg::PaintHotkeyNotice(void* dc, int bandWidth) {
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   pango_layout_set_text(layout, text::ToUtf8(hotkeyNotice).c_str(), -1);
+  constexpr int kMargin = 10;
+  const int from = skin::ImageWidth(bandLeft.get()) + kMargin, to = std::min(bandWidth, ButtonsLeft()) - kMargin;
+  if (to - from < 6 * kMargin) {
+    g_object_unref(layout);
+    return;
+  }
+  pango_layout_set_width(layout, (to - from - 2 * kMargin) * PANGO_SCALE);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
-  const double x = (bandWidth - width) / 2.0, y = (kBandHeight - height) / 2.0;
+  const double x = from + (to - from - width) / 2.0, y = (kBandHeight - height) / 2.0;
   cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.85);
-  cairo_rectangle(cr, x - 10, 3, width + 20, kBandHeight - 6);
+  cairo_rectangle(cr, x - kMargin, 3, width + 2 * kMargin, kBandHeight - 6);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 0.86, 0.4);
   cairo_move_to(cr, x, y);

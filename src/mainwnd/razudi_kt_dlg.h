@@ -45,6 +45,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   // Layout operations, also used by the tray, hotkey and game host handlers.
   void FitToWorkArea();
   void LayoutButtons();
+  int ButtonsLeft() const;  // where the leftmost caption button starts, in client coordinates
   void ShowCaptionButtons(bool show);
   void MaximizeWindow();
   void RestoreWindow();
