@@ -36,6 +36,9 @@ packages=(
   # a desktop's own portal, whose D-Bus service files are on the machine, so that the tests show
   # that their private session buses start none of it
   xdg-desktop-portal xdg-desktop-portal-gtk
+  # KDE's own global shortcut service (kglobalaccel5, X11 back end), which the hotkey tests start
+  # on their private session bus
+  libkf5globalaccel-bin
   # GUI tests run in a network namespace of their own (unshare from util-linux), loopback up by ip
   iproute2
 )

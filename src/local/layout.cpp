@@ -51,6 +51,8 @@ std::wstring SettingsPath() { return Under(GetDataFolder(), S(IDS_SETTINGS_FILE)
 std::wstring UpdateLogPath() { return Under(GetDataFolder(), L"res\\update.log"); }
 std::wstring SitePermissionsPath() { return Under(GetDataFolder(), L"site_permissions.txt"); }
 
+std::wstring HotkeyQuestionsPath() { return Under(DataFolderPath(), L"\\hotkey_questions.txt"); }
+
 std::wstring UninstallIconPath() { return Under(ResFolder(), L"\\uninstall.ico"); }
 
 std::wstring StaleArchivePath() { return Under(ResFolder(), L"\\data.zip"); }

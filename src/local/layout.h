@@ -15,6 +15,7 @@ std::wstring ResFolder();            // data folder, "\res"
 std::wstring SettingsPath();         // GetDataFolder() and string 197
 std::wstring UpdateLogPath();        // GetDataFolder() and "res\update.log"
 std::wstring SitePermissionsPath();  // GetDataFolder() and "site_permissions.txt"
+std::wstring HotkeyQuestionsPath();  // data folder, "\hotkey_questions.txt": asked once per set
 std::wstring UninstallIconPath();    // res folder, "\uninstall.ico"
 std::wstring StaleArchivePath();     // res folder, "\data.zip"
 std::wstring CacheFolder();          // application data folder, "\cache"

@@ -23,6 +23,7 @@ void CRazudi_KtDlg::PaintCaptionBand(void* target) {
     cairo_fill(memory);
     cairo_pattern_destroy(texture);
   }
+  PaintHotkeyNotice(memory, width);
   cairo_destroy(memory);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -1,6 +1,7 @@
 // The nine caption buttons: their pictures, tooltips and places on the band, and showing them.
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -60,6 +61,12 @@ void CRazudi_KtDlg::LayoutButtons() {
     const CaptionButton& b = kButtons[IndexOf(id)];
     Button(id).SetWindowPos(right - b.fromRight, kButtonTop, b.width, b.height, ui::kSwpNoZOrder);
   }
+}
+
+int CRazudi_KtDlg::ButtonsLeft() const {
+  int fromRight = 0;
+  for (const CaptionButton& b : kButtons) fromRight = std::max(fromRight, b.fromRight);
+  return GetClientRect().right - fromRight;
 }
 
 void CRazudi_KtDlg::ShowCaptionButtons(bool show) {

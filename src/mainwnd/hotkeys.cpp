@@ -2,7 +2,10 @@
 // file, and what each of them does.
 #include "mainwnd/razudi_kt_dlg.h"
 
+#include "local/asked_once.h"
+#include "local/layout.h"
 #include "local/settings.h"
+#include "platform/text.h"
 #include "platform/debug_output.h"
 #include "mainwnd/boss_key_mute.h"
 #include "mainwnd/hotkey_parser.h"
@@ -10,7 +13,14 @@
 #include "ui/hotkey.h"
 
 // Refusals (a combination another program holds) are not reported: that hotkey never arrives.
+// A desktop that asks the player before it binds hotkeys is asked once for each set of settings.
 void CRazudi_KtDlg::RegisterHotkeys() {
+  ui::DescribeHotKey(kRefreshHotkey, "refresh", L"刷新");
+  ui::DescribeHotKey(kBossHotkey, "boss-key", L"老板键");
+  ui::DescribeHotKey(kFullScreenHotkey, "fullscreen", L"全屏/取消全屏");
+  const AskedOnceRecord questions(layout::HotkeyQuestionsPath());
+  ui::AskDesktopOnce([questions](const std::string& hotkeys) { return questions.TakeTurn("portal", hotkeys); });
+  std::string settings = "F5";
   const CHotkeyParser parser;
   const struct {
     int id;
@@ -19,6 +29,7 @@ void CRazudi_KtDlg::RegisterHotkeys() {
   for (const auto& hotkey : configurable) {
     wchar_t text[kSettingBufferSize];
     ReadSystemSet(L"Setting", hotkey.key, L"0", text);
+    settings += ";" + text::ToUtf8(hotkey.key) + "=" + text::ToUtf8(text);
     if (!*text) continue;  // present but empty: no hotkey
     ui::UnregisterHotKey(*this, hotkey.id);
     const HotkeyCombination combination = parser.Parse(text);
@@ -26,6 +37,10 @@ void CRazudi_KtDlg::RegisterHotkeys() {
     if (hotkey.id == kBossHotkey) bossHotkeyRegistered = registered;
   }
   ui::RegisterHotKey(*this, kRefreshHotkey, 0, ui::kVkF5);
+  const ui::WindowHandle window = GetSafeHwnd();
+  ui::WhenHotKeysSettled([this, window, settings] {
+    if (ui::CWnd::FromHandle(window) == this) NoticeUnreachableHotkeys(settings);
+  });
 }
 
 // A hidden window has no task bar entry: only the boss hotkey, heard from any program, or an

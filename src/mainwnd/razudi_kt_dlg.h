@@ -45,6 +45,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   // Layout operations, also used by the tray, hotkey and game host handlers.
   void FitToWorkArea();
   void LayoutButtons();
+  int ButtonsLeft() const;  // where the leftmost caption button starts, in client coordinates
   void ShowCaptionButtons(bool show);
   void MaximizeWindow();
   void RestoreWindow();
@@ -138,6 +139,12 @@ class CRazudi_KtDlg : public ui::CDialog {
   void RegisterHotkeys();
   bool CanBringBackHidden() const;
   void HideForBossKey();
+  // Once the hotkeys settled, a short notice on the band when none reaches the window from other
+  // programs: once for each set of hotkey settings (hotkey_notice.cpp).
+  void NoticeUnreachableHotkeys(const std::string& hotkeySettings);
+  void ShowHotkeyNotice(const std::wstring& text);
+  void PaintHotkeyNotice(void* dc, int bandWidth);
+  std::wstring hotkeyNotice;  // shown on the band while not empty
 
  protected:
   bool OnTrayNotify(ui::Message& m);

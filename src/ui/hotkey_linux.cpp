@@ -1,8 +1,8 @@
 // System-wide hotkeys on Linux: passive key grabs on the X root window, one for each state of
 // the lock keys (Caps Lock, Num Lock, Scroll Lock), so that they fire whatever lights are on.
-// Where the desktop portal offers global shortcuts, the hotkeys are bound there too, and a hotkey
-// the portal bound leaves its X grab: the portal's key reaches the window from any program, in a
-// Wayland session as well.
+// Where KDE's kglobalaccel runs the hotkeys are bound there, else where the desktop portal offers
+// global shortcuts they are bound there; a hotkey such a service bound leaves its X grab: the
+// service's key reaches the window from any program, in a Wayland session as well.
 #include "ui/hotkey.h"
 
 #include <X11/Xlib.h>
@@ -11,11 +11,16 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/text.h"
+#include "ui/hotkey_kglobalaccel_linux.h"
 #include "ui/hotkey_portal_linux.h"
 #include "ui/session_bus_linux.h"
 
@@ -30,8 +35,24 @@ struct Hotkey {
   KeyCode keycode;
   unsigned state;                  // X modifier state without the lock keys
   std::vector<unsigned> grabbed;   // the states grabbed, lock variants included
-  bool portal = false;             // the desktop portal bound it
+  bool service = false;            // kglobalaccel or the desktop portal bound it
 };
+
+// Which service binds the hotkeys beyond X: kglobalaccel is asked first; the portal when it is absent.
+enum class Route { kAsking, kKGlobalAccel, kPortal };
+
+struct Services {
+  Route route = Route::kAsking;
+  std::map<int, std::pair<std::string, std::wstring>> descriptions;  // by hotkey id
+  std::function<bool(const std::string&)> mayAsk;
+  std::vector<std::function<void()>> whenSettled;
+  bool settled = false;
+};
+
+Services& S() {
+  static Services services;
+  return services;
+}
 
 std::vector<Hotkey>& Hotkeys() {
   static std::vector<Hotkey> hotkeys;
@@ -107,14 +128,14 @@ GdkFilterReturn OnRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
   const unsigned state = e->xkey.state & (ShiftMask | ControlMask | Mod1Mask);
   for (const Hotkey& h : Hotkeys()) {
     if (h.keycode != e->xkey.keycode || h.state != state) continue;
-    if (h.grabbed.empty()) continue;  // the portal's now
+    if (h.grabbed.empty()) continue;  // a service's now
     Deliver(h);
     return GDK_FILTER_REMOVE;
   }
   return GDK_FILTER_CONTINUE;
 }
 
-void BindAtPortal();
+void BindElsewhere();
 
 // A window's hotkeys go with it.
 void OnWindowDestroyed(GtkWidget* window, gpointer) {
@@ -127,7 +148,7 @@ void OnWindowDestroyed(GtkWidget* window, gpointer) {
       ++it;
     }
   }
-  BindAtPortal();
+  BindElsewhere();
 }
 
 // Each grab on its own, so that a refusal (another program holds the combination, with some
@@ -149,7 +170,35 @@ bool Grab(Hotkey& h) {
   return true;
 }
 
-std::string PortalId(int id) { return "hotkey-" + std::to_string(id); }
+// A service's bindings replace the X grabs of the hotkeys it bound; a hotkey it no longer binds
+// is grabbed again. The first answer settles the start.
+void OnServiceBound(const std::set<std::string>& ids, const std::function<std::string(const Hotkey&)>& idOf) {
+  for (Hotkey& h : Hotkeys()) {
+    const bool bound = ids.count(idOf(h)) > 0;
+    if (bound && !h.grabbed.empty()) {
+      Ungrab(h);
+      h.grabbed.clear();
+    } else if (!bound && h.grabbed.empty()) {
+      Grab(h);
+    }
+    h.service = bound;
+  }
+  Services& s = S();
+  if (s.settled) return;
+  s.settled = true;
+  for (auto& settled : std::exchange(s.whenSettled, {})) g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, [](gpointer p) {
+      std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(p));
+      (*call)();
+      return G_SOURCE_REMOVE;
+    }, new std::function<void()>(std::move(settled)), nullptr);
+}
+
+std::string PortalId(const Hotkey& h) { return "hotkey-" + std::to_string(h.id); }
+
+std::string ActionName(const Hotkey& h) {
+  auto it = S().descriptions.find(h.id);
+  return it == S().descriptions.end() ? PortalId(h) : it->second.first;
+}
 
 // The key as the GlobalShortcuts portal takes a preferred trigger: modifiers, then the key's X name.
 std::string Trigger(const Hotkey& h) {
@@ -161,24 +210,21 @@ std::string Trigger(const Hotkey& h) {
   return trigger + (name ? name : "");
 }
 
-// The portal's bindings replace the X grabs of the hotkeys it bound; a hotkey it no longer binds
-// is grabbed again.
-void OnPortalBound(const std::set<std::string>& ids) {
-  for (Hotkey& h : Hotkeys()) {
-    const bool bound = ids.count(PortalId(h.id)) > 0;
-    if (bound && !h.grabbed.empty()) {
-      Ungrab(h);
-      h.grabbed.clear();
-    } else if (!bound && h.portal && h.grabbed.empty()) {
-      Grab(h);
-    }
-    h.portal = bound;
-  }
+std::string Description(const Hotkey& h) {
+  auto it = S().descriptions.find(h.id);
+  if (it != S().descriptions.end()) return text::ToUtf8(it->second.second) + " (" + Trigger(h) + ")";
+  const char* title = GTK_IS_WINDOW(h.window) ? gtk_window_get_title(GTK_WINDOW(h.window)) : nullptr;
+  return (title && *title ? std::string(title) + " " : std::string()) + Trigger(h);
 }
 
 void OnPortalActivated(const std::string& id) {
   for (const Hotkey& h : Hotkeys())
-    if (PortalId(h.id) == id && h.portal) return Deliver(h);
+    if (PortalId(h) == id && h.service) return Deliver(h);
+}
+
+void OnKGlobalAccelPressed(const std::string& action) {
+  for (const Hotkey& h : Hotkeys())
+    if (ActionName(h) == action && h.service) return Deliver(h);
 }
 
 // The portal is asked for all hotkeys at once, after the changes of this turn of the main loop.
@@ -186,10 +232,9 @@ void BindAtPortal() {
   std::vector<portal::Shortcut> shortcuts;
   for (const Hotkey& h : Hotkeys()) {
     portal::Shortcut s;
-    s.id = PortalId(h.id);
+    s.id = PortalId(h);
     s.trigger = Trigger(h);
-    const char* title = GTK_IS_WINDOW(h.window) ? gtk_window_get_title(GTK_WINDOW(h.window)) : nullptr;
-    s.description = (title && *title ? std::string(title) + " " : std::string()) + s.trigger;
+    s.description = Description(h);
     GdkWindow* native = gtk_widget_get_window(h.window);
     if (native && GDK_IS_X11_WINDOW(native)) {
       char parent[32];
@@ -198,7 +243,45 @@ void BindAtPortal() {
     }
     shortcuts.push_back(s);
   }
-  portal::Bind(std::move(shortcuts), {&OnPortalActivated, &OnPortalBound});
+  portal::Bind(std::move(shortcuts),
+               {&OnPortalActivated, [](const std::set<std::string>& ids) { OnServiceBound(ids, &PortalId); },
+                S().mayAsk});
+}
+
+// kglobalaccel has the hotkeys under the program's component; while it answers, the X grabs are let
+// go so that its own grabs of the same keys can take hold.
+void OnKGlobalAccelThere(bool present) {
+  Services& s = S();
+  if (present) {
+    s.route = Route::kKGlobalAccel;
+    for (Hotkey& h : Hotkeys()) {
+      Ungrab(h);
+      h.grabbed.clear();
+    }
+    return;
+  }
+  const bool had = s.route == Route::kKGlobalAccel;
+  s.route = Route::kPortal;
+  if (had) OnServiceBound({}, &ActionName);
+  BindAtPortal();
+}
+
+void BindAtKGlobalAccel() {
+  std::vector<kglobalaccel::Action> actions;
+  std::string component = "vorlund", friendly;
+  for (const Hotkey& h : Hotkeys()) {
+    if (friendly.empty() && GTK_IS_WINDOW(h.window) && gtk_window_get_title(GTK_WINDOW(h.window)))
+      friendly = gtk_window_get_title(GTK_WINDOW(h.window));
+    const int key = kglobalaccel::QtKey(h.modifiers, h.virtualKey);
+    if (key) actions.push_back({ActionName(h), Description(h), key});
+  }
+  kglobalaccel::Bind(component, friendly.empty() ? component : friendly, std::move(actions),
+                     {&OnKGlobalAccelThere, &OnKGlobalAccelPressed,
+                      [](const std::set<std::string>& names) { OnServiceBound(names, &ActionName); }});
+}
+
+void BindElsewhere() {
+  if (S().route == Route::kPortal) BindAtPortal(); else BindAtKGlobalAccel();
 }
 
 }  // namespace
@@ -228,8 +311,13 @@ bool RegisterHotKey(CWnd& wnd, int id, unsigned modifiers, unsigned virtualKey) 
     g_object_set_data(G_OBJECT(window), "vorlund.hotkeys", GINT_TO_POINTER(1));
     g_signal_connect(window, "destroy", G_CALLBACK(&OnWindowDestroyed), nullptr);
   }
+  // A service that already binds the hotkeys takes this one as well.
+  if (S().route == Route::kKGlobalAccel) {
+    Ungrab(h);
+    h.grabbed.clear();
+  }
   Hotkeys().push_back(h);
-  BindAtPortal();
+  BindElsewhere();
   return true;
 }
 
@@ -239,21 +327,32 @@ bool UnregisterHotKey(CWnd& wnd, int id) {
     if (it->window != wnd.GetSafeHwnd() || it->id != id) continue;
     Ungrab(*it);
     all.erase(it);
-    BindAtPortal();
+    BindElsewhere();
     return true;
   }
   return false;
 }
 
 // A Wayland session tells its clients by these; under Xwayland the X server is one of them. The
-// portal's keys reach the window in any session, once it bound every hotkey.
+// services' keys reach the window in any session, once they bound every hotkey.
 bool HotKeysReachEveryProgram() {
   const char* session = g_getenv("XDG_SESSION_TYPE");
   const char* compositor = g_getenv("WAYLAND_DISPLAY");
   const bool wayland = g_strcmp0(session, "wayland") == 0 || (compositor && *compositor);
   if (XDisplay() && !wayland) return true;
   const auto& all = Hotkeys();
-  return !all.empty() && std::all_of(all.begin(), all.end(), [](const Hotkey& h) { return h.portal; });
+  return !all.empty() && std::all_of(all.begin(), all.end(), [](const Hotkey& h) { return h.service; });
+}
+
+void DescribeHotKey(int id, const std::string& name, const std::wstring& description) {
+  S().descriptions[id] = {name, description};
+}
+
+void AskDesktopOnce(std::function<bool(const std::string&)> mayAsk) { S().mayAsk = std::move(mayAsk); }
+
+void WhenHotKeysSettled(std::function<void()> settled) {
+  if (!settled) return;
+  if (S().settled) settled(); else S().whenSettled.push_back(std::move(settled));
 }
 
 }  // namespace ui

@@ -105,6 +105,12 @@ void OnRequestCall(GObject* bus, GAsyncResult* result, gpointer data) {
     Log(std::string("the desktop portal refused the call: ") + error->message);
     g_error_free(error);
     StopListening(*call->request);
+    if (!call->request->answered && call->request->generation == C().generation) {
+      call->request->answered = true;
+      GVariant* none = g_variant_ref_sink(g_variant_new("a{sv}", nullptr));
+      call->request->handler(2, none);
+      g_variant_unref(none);
+    }
     return;
   }
   const gchar* path = nullptr;
@@ -173,25 +179,18 @@ void OnBound(guint32 response, GVariant* results) {
   g_variant_unref(shortcuts);
 }
 
-void OnSessionCreated(guint32 response, GVariant* results) {
-  Client& c = C();
-  const gchar* handle = nullptr;
-  if (response != 0) {
-    Log("the desktop portal refused a shortcuts session (response " + std::to_string(response) + ")");
-    return;
-  }
-  // The portal documents a string; an object path is taken as well.
-  GVariant* value = g_variant_lookup_value(results, "session_handle", nullptr);
-  if (value && (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH)))
-    handle = g_variant_get_string(value, nullptr);
-  if (!handle || !g_variant_is_object_path(handle)) {
-    Log("the desktop portal's session has no usable handle");
-    if (value) g_variant_unref(value);
-    return;
-  }
-  c.session = handle;
-  g_variant_unref(value);
+// The set of shortcuts asked for, as one text: what the player is asked about once.
+std::string AskedSet(const std::vector<Shortcut>& shortcuts) {
+  std::vector<std::string> parts;
+  for (const Shortcut& s : shortcuts) parts.push_back(s.id + "=" + s.trigger);
+  std::sort(parts.begin(), parts.end());
+  std::string set;
+  for (const std::string& part : parts) set += (set.empty() ? "" : ";") + part;
+  return set;
+}
 
+void AskToBind() {
+  Client& c = C();
   GVariantBuilder arguments, list, options;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_TUPLE);
   g_variant_builder_add(&arguments, "o", c.session.c_str());
@@ -207,6 +206,61 @@ void OnSessionCreated(guint32 response, GVariant* results) {
   g_variant_builder_add(&arguments, "s", c.asked.empty() ? "" : c.asked.front().parentWindow.c_str());
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
   Ask("BindShortcuts", &arguments, &options, &OnBound);
+}
+
+// What the desktop already holds for this program. Binding opens the desktop's own dialog (or
+// its settings) over the game, so it is asked only when something is missing, and only once for
+// a set of shortcuts: a desktop that forgets programs without an application id would otherwise
+// be asked at every start.
+void OnListed(guint32 response, GVariant* results) {
+  Client& c = C();
+  GVariant* shortcuts = response == 0 ? g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})")) : nullptr;
+  std::set<std::string> held;
+  if (shortcuts) {
+    GVariantIter iter;
+    const gchar* id = nullptr;
+    g_variant_iter_init(&iter, shortcuts);
+    while (g_variant_iter_loop(&iter, "(&s@a{sv})", &id, nullptr)) held.insert(id);
+  }
+  const bool all = std::all_of(c.asked.begin(), c.asked.end(), [&](const Shortcut& s) { return held.count(s.id) > 0; });
+  if (!all && (!c.events.mayAsk || c.events.mayAsk(AskedSet(c.asked)))) {
+    if (shortcuts) g_variant_unref(shortcuts);
+    return AskToBind();
+  }
+  if (!all) Log("the desktop was asked for these shortcuts before and does not hold them all; not asking again");
+  if (shortcuts) {
+    Report(shortcuts);
+    g_variant_unref(shortcuts);
+  } else if (c.events.bound) {
+    c.events.bound({});
+  }
+}
+
+void OnSessionCreated(guint32 response, GVariant* results) {
+  Client& c = C();
+  const gchar* handle = nullptr;
+  if (response != 0) {
+    Log("the desktop portal refused a shortcuts session (response " + std::to_string(response) + ")");
+    if (c.events.bound) c.events.bound({});
+    return;
+  }
+  // The portal documents a string; an object path is taken as well.
+  GVariant* value = g_variant_lookup_value(results, "session_handle", nullptr);
+  if (value && (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH)))
+    handle = g_variant_get_string(value, nullptr);
+  if (!handle || !g_variant_is_object_path(handle)) {
+    Log("the desktop portal's session has no usable handle");
+    if (value) g_variant_unref(value);
+    if (c.events.bound) c.events.bound({});
+    return;
+  }
+  c.session = handle;
+  g_variant_unref(value);
+  GVariantBuilder arguments, options;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_TUPLE);
+  g_variant_builder_add(&arguments, "o", c.session.c_str());
+  g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+  Ask("ListShortcuts", &arguments, &options, &OnListed);
 }
 
 void CloseSession() {
@@ -258,7 +312,10 @@ void OnPortalSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, 
 void OnVersion(GObject* bus, GAsyncResult* result, gpointer) {
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
   Client& c = C();
-  if (!reply) return;  // no such interface: the X grabs stay
+  if (!reply) {  // no such interface: the X grabs stay
+    if (c.events.bound) c.events.bound({});
+    return;
+  }
   GVariant* version = nullptr;
   g_variant_get(reply, "(v)", &version);
   c.offers = g_variant_is_of_type(version, G_VARIANT_TYPE_UINT32) && !c.owner.empty();
@@ -287,19 +344,21 @@ void OnPortalVanished(GDBusConnection* bus, const gchar*, gpointer) {
     if (signal && bus) g_dbus_connection_signal_unsubscribe(bus, signal);
     signal = 0;
   }
-  const bool had = c.offers;
   c.owner.clear();
   c.offers = false;
   c.session.clear();
   ++c.generation;
-  if (had && c.events.bound) c.events.bound({});
+  if (c.events.bound) c.events.bound({});
 }
 
 void OnBus(GObject*, GAsyncResult* result, gpointer) {
   Client& c = C();
   c.connecting = false;
   c.bus = g_bus_get_finish(result, nullptr);
-  if (!c.bus) return;
+  if (!c.bus) {
+    if (c.events.bound) c.events.bound({});
+    return;
+  }
   c.watch = g_bus_watch_name_on_connection(c.bus, kPortal, G_BUS_NAME_WATCHER_FLAGS_AUTO_START, &OnPortalAppeared,
                                            &OnPortalVanished, nullptr, nullptr);
 }
@@ -311,6 +370,8 @@ gboolean Flush(gpointer) {
     if (!c.connecting && SessionBusExists()) {
       c.connecting = true;
       g_bus_get(G_BUS_TYPE_SESSION, nullptr, &OnBus, nullptr);
+    } else if (!c.connecting && c.events.bound) {
+      c.events.bound({});
     }
     return G_SOURCE_REMOVE;
   }

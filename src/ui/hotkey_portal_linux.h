@@ -20,11 +20,15 @@ struct Events {
   std::function<void(const std::string& id)> activated;
   // The ids the desktop bound, each time it says so (after binding, and when the player changes
   // them in the desktop's settings).
+  // Also with none when the portal is absent, refuses, or may not be asked.
   std::function<void(const std::set<std::string>& ids)> bound;
+  // Whether the player may be asked to bind this set of shortcuts (its text); without it, always.
+  std::function<bool(const std::string& shortcuts)> mayAsk;
 };
 
-// Asks the portal for these shortcuts in a new session, after the main loop has run, replacing
-// the session of an earlier call. Nothing happens without a session bus or without a portal that
+// Looks up these shortcuts in a new session, after the main loop has run, replacing the session of
+// an earlier call; the portal is asked to bind them only when it does not hold them all yet and
+// `mayAsk` lets it. Nothing happens without a session bus or without a portal that
 // offers global shortcuts.
 void Bind(std::vector<Shortcut> shortcuts, Events events);
 

@@ -15,4 +15,13 @@ bool UnregisterHotKey(CWnd& wnd, int id) {
 
 bool HotKeysReachEveryProgram() { return true; }
 
+// The system binds its hotkeys itself, at once: there is no desktop to describe them to or to ask.
+void DescribeHotKey(int, const std::string&, const std::wstring&) {}
+
+void AskDesktopOnce(std::function<bool(const std::string&)>) {}
+
+void WhenHotKeysSettled(std::function<void()> settled) {
+  if (settled) settled();
+}
+
 }  // namespace ui

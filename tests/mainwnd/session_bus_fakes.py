@@ -5,11 +5,13 @@ notification service.
 usage: session_bus_fakes.py watcher
        session_bus_fakes.py notifications
        session_bus_fakes.py open-uri
-       session_bus_fakes.py portal as-asked|other-boss|refuse
+       session_bus_fakes.py portal as-asked|other-boss|refuse|remembers
        session_bus_fakes.py own NAME
        session_bus_fakes.py flood COUNT DEST PATH INTERFACE.METHOD ARGUMENTS
 Prints one line for each thing the launcher does ('ready', 'item NAME', 'session PATH',
-'bind JSON'); reads commands on standard input: 'activate ID' emits Activated for the session,
+'list SESSION', 'bind JSON'); the portal's ListShortcuts answers with nothing, as a desktop that
+forgets programs without an application id does, except in 'remembers', where it lists what it bound
+before in any session. Reads commands on standard input: 'activate ID' emits Activated for the session,
 'impostor ID' emits the same signal from another connection of the bus. 'own' holds a bus name
 before the launcher can take it. 'flood' sends COUNT calls at once (ARGUMENTS in GVariant text),
 as a hostile program would, and prints 'answered N' once every call has its answer or error.
@@ -34,6 +36,8 @@ WATCHER_XML = """<node><interface name='org.kde.StatusNotifierWatcher'>
 
 PORTAL_XML = """<node><interface name='org.freedesktop.portal.GlobalShortcuts'>
 <method name='CreateSession'><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
+<method name='ListShortcuts'><arg type='o' direction='in'/><arg type='a{sv}' direction='in'/>
+<arg type='o' direction='out'/></method>
 <method name='BindShortcuts'><arg type='o' direction='in'/><arg type='a(sa{sv})' direction='in'/>
 <arg type='s' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>
 <property name='version' type='u' access='read'/>
@@ -137,7 +141,7 @@ def open_uri(bus):
 
 
 def portal(bus, mode):
-    state = {"session": None}
+    state = {"session": None, "held": {}}
     session_info = Gio.DBusNodeInfo.new_for_xml(SESSION_XML).interfaces[0]
 
     def sender_path(sender, token):
@@ -161,6 +165,12 @@ def portal(bus, mode):
             say("session", session)
             invocation.return_value(GLib.Variant("(o)", (request,)))
             respond(request, 0, {"session_handle": GLib.Variant("s", session)})
+        elif method == "ListShortcuts":
+            session, options = args
+            request = sender_path(sender, options["handle_token"])
+            say("list", session)
+            invocation.return_value(GLib.Variant("(o)", (request,)))
+            respond(request, 0, {"shortcuts": GLib.Variant("a(sa{sv})", list(state["held"].items()))})
         elif method == "BindShortcuts":
             session, shortcuts, parent, options = args
             request = sender_path(sender, options["handle_token"])
@@ -179,6 +189,8 @@ def portal(bus, mode):
                         trigger = "Ctrl+Alt+B"
                 bound.append((sid, {"description": GLib.Variant("s", props.get("description", "")),
                                     "trigger_description": GLib.Variant("s", trigger)}))
+            if mode == "remembers":
+                state["held"].update(bound)
             respond(request, 0, {"shortcuts": GLib.Variant("a(sa{sv})", bound)})
         else:
             invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)

@@ -14,15 +14,18 @@ triggers; Activated for the boss key hides and shows the window, for F5 reloads 
 window is active; the same signal from another connection does nothing; the X grab of a bound key
 is gone. Without a watcher the XEmbed icon docks in trayer; with no tray at all a debug line says
 so. A portal that refuses or binds other keys is logged, and a refusal leaves the X grabs.
+The portal is asked once per set of hotkey settings: the launcher lists the session's shortcuts
+first and binds only when they are not all there and this set was not asked for before (kept in
+the player's data); a portal that lists them all is not asked. With no way to bind a hotkey for
+other programs (a Wayland session, no kglobalaccel, no portal) the band shows a notice, once per set
+of settings, that goes away by itself.
 Prints one line per check, ends with 'N passed, M failed'."""
 import json
-import os
 import pathlib
 import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 
@@ -34,99 +37,21 @@ from private_session_bus import run_on_private_bus  # noqa: E402
 # A session bus of the test's own, which no desktop's watcher or portal is on or can be started on.
 run_on_private_bus(pathlib.Path(sys.argv[1]) / "session-bus", HERE, sys.argv[1:])
 from checks import check, finish, wait_until  # noqa: E402
-from xsession import answer, end_process, geometry, private_display, question_box, viewable, xdo  # noqa: E402
+from xsession import answer, geometry, private_display, question_box, shot, viewable, xdo  # noqa: E402
 from page_server import serve  # noqa: E402
+from launcher_runs import TITLE, Fake, Launcher, activate, gdbus, end_all, helpers, other_window  # noqa: E402
 
-TITLE = "Vorlund登录器"
 MENU_TEXTS = ["隐藏/显示(F10)", "清理缓存", "退出"]
 SCREENS = pathlib.Path(sys.argv[1])
 GAME_URL = urllib.parse.urlsplit(sys.argv[2])
-PROGRAM = sys.argv[3:]
 SCREENS.mkdir(parents=True, exist_ok=True)
-helpers, homes = [], []
+Launcher.screens, Launcher.program, Launcher.prefix = SCREENS, sys.argv[3:], "sni-portal-run"
 page_requests = []
 
 
 def game_page(request):
     page_requests.append(request.path)
     return b"<!doctype html><html><body style='margin:0;background:#289646'>game</body></html>", []
-
-
-class Fake:
-    """A peer from session_bus_fakes.py; its lines gather in self.lines."""
-
-    def __init__(self, *args):
-        self.proc = subprocess.Popen(["/usr/bin/python3", str(HERE.parent / "session_bus_fakes.py"), *args],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        helpers.append(self.proc)
-        self.lines = []
-        threading.Thread(target=lambda: self.lines.extend(l.strip() for l in self.proc.stdout), daemon=True).start()
-        wait_until(lambda: "ready" in self.lines, 10)
-
-    def said(self, word):
-        return [l.split(" ", 1)[1] for l in self.lines if l.startswith(word + " ")]
-
-    def send(self, line):
-        count = len(self.said("sent"))
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        wait_until(lambda: len(self.said("sent")) > count, 5)
-        time.sleep(0.8)
-
-    def stop(self):
-        self.proc.kill()
-        self.proc.wait()
-
-
-class Launcher:
-    runs = 0
-
-    def __init__(self, setting_lines, started=None, **extra_env):
-        Launcher.runs += 1
-        self.out = SCREENS / f"sni-portal-run-{Launcher.runs}.txt"
-        self.file = open(self.out, "w")
-        self.home = tempfile.mkdtemp(prefix="vorlund-sni-", dir="/var/tmp")
-        homes.append(self.home)
-        settings = pathlib.Path(self.home) / "data" / "telvo_0" / "telvo_0" / "res" / "systemset.ini"
-        settings.parent.mkdir(parents=True, exist_ok=True)
-        settings.write_text("[Setting]\r\n" + "".join(l + "\r\n" for l in setting_lines))
-        env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data", XDG_CONFIG_HOME=f"{self.home}/config",
-                   XDG_CONFIG_DIRS=f"{self.home}/etc", XDG_CACHE_HOME=f"{self.home}/cache", **extra_env)
-        self.proc = subprocess.Popen(PROGRAM, stdout=self.file, stderr=subprocess.STDOUT, env=env)
-        if started:
-            started(self.proc.pid)
-        self.wid = None
-        width = int(xdo("getdisplaygeometry").split()[0])
-        end = time.monotonic() + 60
-        while time.monotonic() < end and self.proc.poll() is None and self.wid is None:
-            # The main window, maximised; the login window before it has the same title.
-            for wid in xdo("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
-                try:
-                    if geometry(wid)[2] >= width - 1:
-                        self.wid = wid
-                except (KeyError, ValueError):
-                    continue
-            time.sleep(0.1)
-        time.sleep(1.5)  # the start's last steps: tray icon, hotkeys, the portal's answers
-
-    def log(self):
-        return self.out.read_text(errors="replace")
-
-    def shown(self):
-        return viewable(self.wid)
-
-    def finish(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        code = end_process(self.proc, 20)
-        self.file.close()
-        return code
-
-
-def gdbus(name, path, method, *args):
-    result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path", path, "--method", method,
-                             *args], capture_output=True, text=True, timeout=20)
-    return result.stdout + result.stderr
 
 
 def tray_icons():
@@ -168,20 +93,6 @@ def question_boxes(app):
         except (KeyError, ValueError):
             continue
     return found
-
-
-def activate(wid):
-    xdo("windowactivate", "--sync", wid)
-    time.sleep(0.3)
-
-
-def other_window():
-    proc = subprocess.Popen(["xmessage", "-name", "other", "other program"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    helpers.append(proc)
-    ids = []
-    wait_until(lambda: ids.extend(xdo("search", "--onlyvisible", "--classname", "^other$").split()) or ids, 10)
-    return ids[0] if ids else None
 
 
 def item_with_menu(watcher):
@@ -393,10 +304,98 @@ def portal_answers():
             portal.stop()
 
 
+WAYLAND = {"XDG_SESSION_TYPE": "wayland", "GDK_BACKEND": "x11"}
+
+
+def portal_asked_once():
+    """A portal that lists nothing (a desktop that forgets programs without an application id) is
+    asked to bind at the first start only, again once the hotkeys change; one that lists every
+    shortcut is not asked at all, and its keys act."""
+    portal = Fake("portal", "as-asked")
+    home = tempfile.mkdtemp(prefix="vorlund-sni-", dir="/var/tmp")
+    try:
+        runs = (("first start", ["screentoggle=F10", "fullscreen=F11"], 1),
+                ("second start, same settings", ["screentoggle=F10", "fullscreen=F11"], 1),
+                ("third start, same settings", ["screentoggle=F10", "fullscreen=F11"], 1),
+                ("the boss key changed", ["screentoggle=F9", "fullscreen=F11"], 2))
+        for number, (what, settings, binds) in enumerate(runs, 1):
+            app = Launcher(settings, home=home)
+            try:
+                listed = wait_until(lambda: len(portal.said("list")) >= number, 10)
+                time.sleep(1)
+                check(app.wid is not None and listed and len(portal.said("list")) == number and
+                      len(portal.said("bind")) == binds,
+                      f"{what}: the session's shortcuts listed, BindShortcuts asked {binds} time(s) in all",
+                      portal.lines)
+                if number == 2:
+                    check("asked for these shortcuts before" in app.log(), "... and the log says why it is not asked",
+                          app.log()[-300:])
+            finally:
+                app.finish()
+    finally:
+        portal.stop()
+
+    portal = Fake("portal", "remembers")
+    try:
+        first = Launcher(["screentoggle=F10", "fullscreen=F11"], **WAYLAND)
+        wait_until(lambda: portal.said("bind"), 10)
+        first.finish()
+        check(len(portal.said("bind")) == 1, "a portal that keeps bindings is asked at the first start",
+              portal.lines)
+        app = Launcher(["screentoggle=F10", "fullscreen=F11"], **WAYLAND)  # a new player's data
+        try:
+            wait_until(lambda: len(portal.said("list")) >= 2, 10)
+            time.sleep(1)
+            check(len(portal.said("list")) == 2 and len(portal.said("bind")) == 1,
+                  "... and not again when its list holds every shortcut, even for new player data", portal.lines)
+            if app.wid:
+                activate(app.wid)
+                portal.send("activate hotkey-2")
+                check(wait_until(lambda: not app.shown(), 5) and "boss key: no tray" not in app.log(),
+                      "the listed boss key hides the window in a Wayland session", app.log()[-300:])
+        finally:
+            app.finish()
+    finally:
+        portal.stop()
+
+
+def notice_pixels(app):
+    """How many pixels in the middle of the caption band, between the logo and the buttons, have
+    the notice's text colour."""
+    x, y, width, _ = geometry(app.wid)
+    band = shot(SCREENS / f"sni-portal-band-{Launcher.runs}.png").crop((x + width * 3 // 10, y, x + width * 6 // 10,
+                                                                       y + 30))
+    return sum(1 for p in band.getdata() if abs(p[0] - 255) < 20 and abs(p[1] - 219) < 30 and abs(p[2] - 102) < 40)
+
+
+def unreachable_notice():
+    """A Wayland session with neither kglobalaccel nor a portal: the band tells the player once,
+    and the notice goes away by itself; the next start with the same settings only logs it, a
+    start with other settings tells again."""
+    home = tempfile.mkdtemp(prefix="vorlund-sni-", dir="/var/tmp")
+    for what, settings, told in (("first start", ["screentoggle=F10"], True),
+                                 ("next start", ["screentoggle=F10"], False),
+                                 ("other settings", ["screentoggle=F9"], True)):
+        app = Launcher(settings, home=home, **WAYLAND)
+        try:
+            check(wait_until(lambda: "hotkeys: no hotkey reaches the window" in app.log(), 8),
+                  f"{what}: a debug line says no hotkey reaches the window from other programs", app.log()[-300:])
+            said = "the window says so" in app.log()
+            pixels = notice_pixels(app) if app.wid else 0
+            check(said == told and (pixels > 50) == told,
+                  f"{what}: " + ("the band shows the notice" if told else "no notice on the band"),
+                  f"{pixels} notice pixels; {app.log()[-300:]}")
+            if told and what == "first start":
+                time.sleep(12)
+                check(notice_pixels(app) == 0, "... and it goes away by itself", notice_pixels(app))
+        finally:
+            app.finish()
+
+
 try:
     private_display(helpers)
     serve(game_page, GAME_URL.port)
-    for case in (no_tray, wayland_boss_key):
+    for case in (no_tray, wayland_boss_key, unreachable_notice, portal_asked_once):
         try:
             case()
         except Exception as e:  # one broken case must not hide the others
@@ -412,9 +411,5 @@ try:
         except Exception as e:  # one broken case must not hide the others
             check(False, case.__name__, repr(e))
 finally:
-    for helper in reversed(helpers):
-        if helper.poll() is None:
-            helper.kill()
-        helper.wait()
-    subprocess.run(["rm", "-rf", *homes], timeout=120)
+    end_all()
 finish()

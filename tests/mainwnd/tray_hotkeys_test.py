@@ -229,6 +229,11 @@ class Launcher:
         env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=f"{self.home}/data",
                    XDG_CONFIG_HOME=f"{self.home}/config", XDG_CONFIG_DIRS=f"{self.home}/etc",
                    XDG_CACHE_HOME=f"{self.home}/cache")
+        if EDITION != "windows":
+            # No session bus: a shortcut service or tray watcher on the machine's own bus would take
+            # the hotkeys and the icon away from this display (sni_portal and kglobalaccel test those).
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            env["XDG_RUNTIME_DIR"] = f"{self.home}/run"
         self.proc = subprocess.Popen(command, stdout=self.file, stderr=subprocess.STDOUT, env=env)
         self.wid = None
         sw, sh = screen()

@@ -68,9 +68,10 @@ class Weston:
         return None
 
     def env(self, **more):
-        """The environment of a program in the session: both displays, as a desktop session sets them."""
+        """The environment of a program in the session: both displays, as a desktop session sets them,
+        and no session bus, so that shortcut or tray services of the machine's own bus play no part."""
         env = dict(os.environ, WAYLAND_DISPLAY="wayland-vorlund", DISPLAY=self.inner, XDG_SESSION_TYPE="wayland",
-                   XDG_RUNTIME_DIR=str(self.runtime))
+                   XDG_RUNTIME_DIR=str(self.runtime), DBUS_SESSION_BUS_ADDRESS=None)
         env.update(more)
         return {k: v for k, v in env.items() if v is not None}
 
