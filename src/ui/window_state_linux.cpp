@@ -212,6 +212,17 @@ bool IsZoomed(const CWnd& wnd) {
 
 bool IsIconic(const CWnd& wnd) { return (State(wnd) & GDK_WINDOW_STATE_ICONIFIED) != 0; }
 
+// sway is told by the socket it hands to every program it starts: through Xwayland the window
+// manager's name is wlroots' own ("wlroots wm"), the same under wlroots' stacking compositors. i3
+// on X11 names itself.
+bool ManagerTiles() {
+  const char* sway = std::getenv("SWAYSOCK");
+  if (sway && *sway) return true;
+  GdkScreen* screen = gdk_screen_get_default();
+  return screen && GDK_IS_X11_SCREEN(screen) &&
+         g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "i3") == 0;
+}
+
 CRect ScreenRect() {
   GdkRectangle r{};
   if (GdkMonitor* monitor = PrimaryMonitor()) gdk_monitor_get_geometry(monitor, &r);
