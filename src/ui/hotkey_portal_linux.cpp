@@ -258,7 +258,10 @@ void OnPortalSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, 
 void OnVersion(GObject* bus, GAsyncResult* result, gpointer) {
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
   Client& c = C();
-  if (!reply) return;  // no such interface: the X grabs stay
+  if (!reply) {  // no such interface: the X grabs stay
+    Log("the desktop portal offers no global shortcuts: the hotkeys stay X key grabs");
+    return;
+  }
   GVariant* version = nullptr;
   g_variant_get(reply, "(v)", &version);
   c.offers = g_variant_is_of_type(version, G_VARIANT_TYPE_UINT32) && !c.owner.empty();
