@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The Linux edition under sway, a tiling Wayland compositor, with waybar as its bar and tray: the
+launcher on Xwayland, one session, checked by sway's own tree (swaymsg -t get_tree), what the
+screen shows (grim) and waybar's tray clicked with sway's pointer.
+Checks: the main window is a tile filling the workspace; the band offers no maximise or restore
+button (sway would keep the tile's size) and a double click on it changes nothing; the item shows
+in waybar's tray; the boss key hides the window and a click on the item brings it back as the same
+tile, not floating; the window manager's close request asks the exit question in a 253 x 106 box
+that floats centred over the main window, and Cancel keeps the launcher.
+usage: sway_test.py SCREENS_DIR GAME_URL PROGRAM [ARGUMENTS...]
+PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves a page
+there. Skipped (77) when sway, waybar or Xwayland is missing or there is no user to run sway as.
+Prints one line per check, ends with 'N passed, M failed'."""
+import pathlib
+import shutil
+import sys
+import tempfile
+import time
+
+from PIL import ImageChops
+
+HERE = pathlib.Path(__file__).resolve()
+ROOT = HERE.parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "wayland"))
+from launcher import arguments_in_own_network_and_bus  # noqa: E402
+
+SCREENS, GAME_URL, PROGRAM = arguments_in_own_network_and_bus(HERE, "sway-bus")
+from checks import check, finish, wait_until  # noqa: E402
+from find_picture import find, open_picture, samples  # noqa: E402
+from launcher import Launcher, QUESTION, TITLE, end_all, serve_game_page  # noqa: E402
+from sway_session import BAR, HEIGHT, WIDTH, Sway, missing_programs, session_user  # noqa: E402
+
+PICS = ROOT / "res" / "pictures"
+BAR_COLOUR = (0x20, 0x30, 0x40)
+started = []
+
+
+def content(node):
+    """The window's own rectangle on the layout (the node's, without sway's title bar and border)."""
+    r, w = node["rect"], node["window_rect"]
+    return r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"]
+
+
+def outline(node):
+    """The node with its title bar: what sway lays out."""
+    r, d = node["rect"], node["deco_rect"]
+    return r["x"], r["y"] - d["height"], r["width"], r["height"] + d["height"]
+
+
+def main_window(sway, app):
+    found = [(floating, node) for floating, _, node in sway.windows(app.proc.pid) if node["name"] == TITLE]
+    return found[0] if found else (None, None)
+
+
+def tray_item(shot):
+    """The middle of what shows in waybar's tray (its right end) other than the bar itself."""
+    spots = [(x, y) for y in range(HEIGHT - BAR + 2, HEIGHT - 2) for x in range(WIDTH - 300, WIDTH)
+             if max(abs(a - b) for a, b in zip(shot.getpixel((x, y)), BAR_COLOUR)) > 40]
+    if len(spots) < 30:
+        return None
+    return sum(x for x, _ in spots) // len(spots), sum(y for _, y in spots) // len(spots)
+
+
+def band_buttons(shot, window):
+    """Which of the square caption buttons show at their places from the window's right edge: the
+    close button is found by its picture, a button beside it by the frame all of them share (the
+    pictures themselves are partly translucent over the band)."""
+    x, y, width, _ = window
+    right, top = x + width, y + 3
+
+    def frame(left):
+        return [shot.getpixel((left + i, top + j)) for i in range(28) for j in range(26)
+                if i < 2 or j < 2 or i >= 26 or j >= 24]
+    close = frame(right - 28)
+    shown = {"close": find(shot, samples(open_picture(PICS, 207)), (right - 31, top - 3, right - 24, top + 4))
+             is not None}
+    for name, from_right in (("minimise", 86), ("maximise or restore", 57)):
+        ring = frame(right - from_right)
+        shown[name] = sum(max(abs(a - b) for a, b in zip(p, q)) for p, q in zip(ring, close)) / len(ring) < 8
+    return shown
+
+
+def band_strip(shot, window):
+    """The band's right end, where the buttons stand."""
+    x, y, width, _ = window
+    return shot.crop((x + width - 530, y, x + width, y + 30))
+
+
+def same(a, b):
+    return ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 12 else 0).histogram()[255] < 20
+
+
+def session(sway, folder):
+    bar = sway.start_bar(folder)
+    workspace = sway.workspace_rect()
+    check(bar.poll() is None and workspace[3] < HEIGHT, "waybar takes its place at the bottom", workspace)
+    serve_game_page(GAME_URL.port)
+    app = Launcher(PROGRAM, SCREENS / "sway-launcher.txt", ["screentoggle=F10"], sway.env())
+    started.append(app.proc)
+    try:
+        # The main window comes after the login window of the same title, and is the larger.
+        wait_until(lambda: (main_window(sway, app)[1] or {}).get("rect", {}).get("width", 0) > 1100, 60)
+        time.sleep(2)  # the page, the tray item
+        floating, node = main_window(sway, app)
+        check(node is not None, "the main window shows", app.log()[-300:])
+        if node is None:
+            return
+        tile = outline(node)
+        check(not floating and tile == workspace, "the main window is a tile filling the workspace",
+              (floating, tile, workspace))
+        window = content(node)
+        shot = sway.shot(SCREENS / "sway-main.png")
+        if shot:
+            buttons = band_buttons(shot, window)
+            check(buttons == {"close": True, "minimise": True, "maximise or restore": False},
+                  "the band offers close and minimise but neither maximise nor restore", buttons)
+            item = tray_item(shot)
+            shot.crop((WIDTH - 300, HEIGHT - BAR, WIDTH, HEIGHT)).save(SCREENS / "sway-tray.png")
+            check(item is not None, "the launcher's item shows in waybar's tray")
+        else:
+            item = None
+            print("grim missing or failing: no screenshots, the tray's item is not clicked")
+        # A double click on the band where no button is: the tile stays, the layout too.
+        for _ in range(2):
+            sway.click(window[0] + window[2] // 2, window[1] + 15)
+        time.sleep(1)
+        floating, node = main_window(sway, app)
+        after = sway.shot(SCREENS / "sway-double-click.png")
+        check(node is not None and not floating and outline(node) == tile and
+              (after is None or same(band_strip(after, window), band_strip(shot, window))),
+              "a double click on the band leaves the tile and its buttons as they were")
+
+        sway.xdo("windowactivate", "--sync", node["window"])
+        sway.xdo("key", "F10")
+        check(wait_until(lambda: main_window(sway, app)[1] is None, 5), "the boss key hides the window")
+        if item:
+            sway.click(*item)
+            back = wait_until(lambda: main_window(sway, app)[1] is not None, 5)
+            time.sleep(1)
+            floating, node = main_window(sway, app)
+            sway.shot(SCREENS / "sway-back.png")
+            check(back and node is not None and not floating and outline(node) == tile,
+                  "a click on the tray item brings it back as the same tile, not floating",
+                  (floating, node and outline(node), tile))
+        if node is None:
+            return
+
+        # The window manager's close request (what sway's kill key binding sends).
+        sway.msg(f"[pid={app.proc.pid} title=\"^{TITLE}$\"] kill")
+        boxes = []
+        wait_until(lambda: boxes.extend(n for f, _, n in sway.windows(app.proc.pid)
+                                        if f and n["name"] != TITLE) or boxes, 10)
+        time.sleep(0.5)
+        sway.shot(SCREENS / "sway-question.png")
+        box = content(boxes[0]) if boxes else None
+        main = outline(main_window(sway, app)[1] or node)
+        centre = lambda r: (r[0] + r[2] / 2, r[1] + r[3] / 2)  # noqa: E731
+        check(box is not None and box[2:] == QUESTION and
+              all(abs(a - b) <= 2 for a, b in zip(centre(box), centre(main))),
+              "the exit question floats in a 253 x 106 box centred over the main window", (box, main))
+        if box:
+            sway.click(box[0] + 137 + 41, box[1] + 61 + 17)  # Cancel
+            gone = wait_until(lambda: not [n for f, _, n in sway.windows(app.proc.pid) if f], 5)
+            check(gone and app.running() and main_window(sway, app)[1] is not None,
+                  "Cancel closes the box and keeps the launcher")
+    finally:
+        app.finish()
+
+
+def main():
+    missing = missing_programs()
+    if missing:
+        print(f"skipped: {', '.join(missing)} missing")
+        sys.exit(77)
+    if session_user() is None:
+        print("skipped: sway refuses root and there is no unprivileged user (nobody) to run it as")
+        sys.exit(77)
+    SCREENS.mkdir(parents=True, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix="vorlund-sway-", dir="/var/tmp")
+    sway = None
+    try:
+        sway = Sway(started)
+        session(sway, folder)
+    except Exception as e:  # a session that did not come up is a failure with its reason
+        check(False, "the sway session", repr(e))
+    finally:
+        end_all(started)
+        if sway:
+            shutil.copy(sway.log, SCREENS / "sway.log")
+            sway.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
