@@ -72,13 +72,8 @@ void CRazudi_KtDlg::LeaveFullScreen(bool fromCommand) {
   if (fromCommand) InvalidateRect(BandRect(), true);
 }
 
-// Reaches the window only where no button covers the band (the page view covers the rest). A
-// tiling window manager keeps the window at its tile's size, so the layout stays there.
+// Reaches the window only where no button covers the band (the page view covers the rest).
 bool CRazudi_KtDlg::OnLButtonDblClk(ui::Message&) {
-  if (ui::ManagerTiles()) {
-    Default();
-    return true;
-  }
   if (ui::IsZoomed(*this)) {
     maximized = false;
     Send(ui::kWmSysCommand, ui::kScRestore, 0);

@@ -3,7 +3,7 @@
 launcher on Xwayland, one session, checked by sway's own tree (swaymsg -t get_tree), what the
 screen shows (grim) and waybar's tray clicked with sway's pointer.
 Checks: the main window is a tile filling the workspace; the band offers no maximise or restore
-button (sway would keep the tile's size) and a double click on it changes nothing; the item shows
+button (sway would keep the tile's size); the item shows
 in waybar's tray; the boss key hides the window and a click on the item brings it back as the same
 tile, not floating; the window manager's close request asks the exit question in a 253 x 106 box
 that floats centred over the main window, and Cancel keeps the launcher.
@@ -16,8 +16,6 @@ import shutil
 import sys
 import tempfile
 import time
-
-from PIL import ImageChops
 
 HERE = pathlib.Path(__file__).resolve()
 ROOT = HERE.parents[2]
@@ -80,16 +78,6 @@ def band_buttons(shot, window):
     return shown
 
 
-def band_strip(shot, window):
-    """The band's right end, where the buttons stand."""
-    x, y, width, _ = window
-    return shot.crop((x + width - 530, y, x + width, y + 30))
-
-
-def same(a, b):
-    return ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 12 else 0).histogram()[255] < 20
-
-
 def session(sway, folder):
     bar = sway.start_bar(folder)
     workspace = sway.workspace_rect()
@@ -120,16 +108,6 @@ def session(sway, folder):
         else:
             item = None
             print("grim missing or failing: no screenshots, the tray's item is not clicked")
-        # A double click on the band where no button is: the tile stays, the layout too.
-        for _ in range(2):
-            sway.click(window[0] + window[2] // 2, window[1] + 15)
-        time.sleep(1)
-        floating, node = main_window(sway, app)
-        after = sway.shot(SCREENS / "sway-double-click.png")
-        check(node is not None and not floating and outline(node) == tile and
-              (after is None or same(band_strip(after, window), band_strip(shot, window))),
-              "a double click on the band leaves the tile and its buttons as they were")
-
         sway.xdo("windowactivate", "--sync", node["window"])
         sway.xdo("key", "F10")
         check(wait_until(lambda: main_window(sway, app)[1] is None, 5), "the boss key hides the window")
