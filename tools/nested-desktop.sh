@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Brings up a nested GNOME Shell (with the AppIndicator extension, so tray items show) or a nested
+# KDE Plasma session in a window on the current X display, for checks of the launcher by hand; an
+# Xvfb display of its own when there is none. Installs what the session needs with apt-get.
+# usage: tools/nested-desktop.sh gnome|kde [PROGRAM [ARGUMENTS...]]
+#   PROGRAM (e.g. build/linux/vorlund 1) is started inside the session once it is up.
+# The session has a session bus and a runtime folder of its own, and ends with this script
+# (Ctrl+C). Meant for a root shell on a Debian 12 machine, as the tests run.
+set -euo pipefail
+
+desktop=${1:-}
+shift || true
+case "$desktop" in
+  gnome) packages=(gnome-shell gnome-shell-extension-appindicator xwayland dbus dbus-x11 xvfb) ;;
+  kde) packages=(kwin-wayland plasma-workspace kded5 qml-module-org-kde-kcm xwayland dbus dbus-x11 xvfb) ;;
+  *) echo "usage: $0 gnome|kde [PROGRAM [ARGUMENTS...]]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d /tmp/vorlund-nested-XXXXXX)
+chmod 700 "$work"
+cleanup() {
+  jobs -p | xargs -r kill 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display to nest in: the current one, else an Xvfb of our own (screenshots with
+# `import -window root -display $DISPLAY shot.png`).
+if [ -z "${DISPLAY:-}" ]; then
+  number=90
+  while [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+  Xvfb ":$number" -screen 0 1680x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+  echo "nesting in an Xvfb display of its own: DISPLAY=$DISPLAY"
+fi
+
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$HOME"
+socket=wayland-nested
+
+# What runs inside the session once its compositor is up: the program asked for, on the
+# session's Xwayland (the X server whose socket came after the compositor started: GNOME Shell
+# tells its display only to what it starts itself) and Wayland display.
+ls /tmp/.X11-unix > "$work/x11-before"
+inside="$work/inside.sh"
+{
+  echo '#!/bin/bash'
+  echo "export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland"
+  echo 'for _ in $(seq 120); do'
+  echo "  new=\$(ls /tmp/.X11-unix | grep -vxF -f '$work/x11-before' | head -n 1)"
+  echo '  [ -n "$new" ] && break'
+  echo '  sleep 0.5'
+  echo 'done'
+  echo '[ -n "$new" ] && export DISPLAY=":${new#X}"'
+  echo 'echo "in the session: DISPLAY=$DISPLAY WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
+  echo 'sleep 3'
+  if [ $# -gt 0 ]; then printf 'exec %s\n' "$(printf '%q ' "$@")"; fi
+  echo 'exec sleep infinity'
+} > "$inside"
+chmod +x "$inside"
+
+case "$desktop" in
+  gnome)
+    # gnome-shell --nested gives up under root where it finds systemd's run-time folder and the
+    # machine's system bus (it tries to be a systemd user session and to talk to logind): a
+    # private mount namespace hides /run/systemd and brings a system bus of its own.
+    session="$work/gnome-session.sh"
+    cat > "$session" <<EOF
+#!/bin/sh
+set -e
+mount -t tmpfs tmpfs /run/systemd
+mount -t tmpfs tmpfs /run/dbus
+dbus-daemon --system --fork
+exec dbus-run-session -- sh -c '
+  gsettings set org.gnome.shell disable-extension-version-validation true
+  gsettings set org.gnome.shell enabled-extensions "[\"appindicatorsupport@rgcjonas.gmail.com\"]"
+  gsettings set org.gnome.desktop.session idle-delay 0
+  gsettings set org.gnome.desktop.screensaver lock-enabled false
+  XDG_CURRENT_DESKTOP=GNOME "$inside" &
+  exec gnome-shell --nested --wayland --wayland-display=$socket
+'
+EOF
+    chmod +x "$session"
+    echo "GNOME Shell nested on $DISPLAY; programs in it: WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    unshare --mount --propagation private -- "$session"
+    ;;
+  kde)
+    # kwin_wayland carries a file capability (cap_sys_nice) that makes the loader drop the
+    # environment it needs when root starts it nested; a copy of the binary has none.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    # Plasma's screen locker would lock the session after five idle minutes.
+    cat > "$XDG_CONFIG_HOME/kscreenlockerrc" <<'EOF'
+[Daemon]
+Autolock=false
+LockOnResume=false
+Timeout=0
+EOF
+    session="$work/plasma-session.sh"
+    cat > "$session" <<EOF
+#!/bin/sh
+kded5 &
+plasmashell &
+XDG_CURRENT_DESKTOP=KDE "$inside" &
+wait
+EOF
+    chmod +x "$session"
+    echo "KDE Plasma nested on $DISPLAY; programs in it: WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    # The x11 (windowed) back end in a window on $DISPLAY, Xwayland for X programs.
+    dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1600 --height 900 --xwayland \
+      --socket "$socket" --exit-with-session "$session"
+    ;;
+esac
