@@ -2,6 +2,7 @@
 throwaway home, its settings file written first, its output kept beside the screenshots; the game
 page it opens, served by the test; and the test's own network and session bus."""
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +30,15 @@ def arguments_in_own_network_and_bus(script, bus):
     run_in_own_network(script, sys.argv[1:], [game_url.port])
     run_on_private_bus(screens / bus, script, sys.argv[1:])
     return screens, game_url, sys.argv[3:]
+
+
+def name_owner_pid(name):
+    """The process that holds `name` on the session bus, or None."""
+    out = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                          "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name],
+                         capture_output=True, text=True, timeout=20).stdout
+    found = re.search(r"uint32 (\d+)", out)
+    return int(found.group(1)) if found else None
 
 
 def maximised_main_window():

@@ -25,7 +25,7 @@ from launcher import arguments_in_own_network_and_bus  # noqa: E402
 SCREENS, GAME_URL, PROGRAM = arguments_in_own_network_and_bus(HERE, "sway-bus")
 from checks import check, finish, wait_until  # noqa: E402
 from find_picture import find, open_picture, samples  # noqa: E402
-from launcher import Launcher, QUESTION, TITLE, end_all, serve_game_page  # noqa: E402
+from launcher import Launcher, QUESTION, TITLE, end_all, name_owner_pid, serve_game_page  # noqa: E402
 from sway_session import BAR, HEIGHT, WIDTH, Sway, missing_programs, session_user  # noqa: E402
 
 PICS = ROOT / "res" / "pictures"
@@ -82,6 +82,9 @@ def session(sway, folder):
     bar = sway.start_bar(folder)
     workspace = sway.workspace_rect()
     check(bar.poll() is None and workspace[3] < HEIGHT, "waybar takes its place at the bottom", workspace)
+    wait_until(lambda: name_owner_pid("org.kde.StatusNotifierWatcher"), 10)
+    check(name_owner_pid("org.kde.StatusNotifierWatcher") == bar.pid,
+          "waybar's tray serves the StatusNotifierWatcher itself")
     serve_game_page(GAME_URL.port)
     app = Launcher(PROGRAM, SCREENS / "sway-launcher.txt", ["screentoggle=F10"], sway.env())
     started.append(app.proc)

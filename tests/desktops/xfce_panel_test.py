@@ -26,7 +26,8 @@ from launcher import arguments_in_own_network_and_bus  # noqa: E402
 
 SCREENS, GAME_URL, PROGRAM = arguments_in_own_network_and_bus(HERE, "xfce-panel-bus")
 from checks import check, finish, wait_until  # noqa: E402
-from launcher import Launcher, MENU_TEXTS, end_all, maximised_main_window, serve_game_page  # noqa: E402
+from launcher import (Launcher, MENU_TEXTS, end_all, maximised_main_window, name_owner_pid,  # noqa: E402
+                      serve_game_page)
 from xfce_panel import HEIGHT, missing_programs, start_panel  # noqa: E402
 from xsession import geometry, private_display, shot, viewable, xdo  # noqa: E402
 
@@ -37,12 +38,6 @@ started = []
 def gdbus(*args):
     done = subprocess.run(["gdbus", "call", "--session", *args], capture_output=True, text=True, timeout=20)
     return done.stdout + done.stderr
-
-
-def owner_pid(name):
-    found = re.search(r"uint32 (\d+)", gdbus("--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
-                                             "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name))
-    return int(found.group(1)) if found else None
 
 
 def parent_pid(pid):
@@ -89,8 +84,8 @@ def click(x, y, button=1):
 def session(folder):
     panel = start_panel(started, folder, os.environ)
     watcher = None
-    wait_until(lambda: owner_pid("org.kde.StatusNotifierWatcher") is not None, 20)
-    watcher = owner_pid("org.kde.StatusNotifierWatcher")
+    wait_until(lambda: name_owner_pid("org.kde.StatusNotifierWatcher") is not None, 20)
+    watcher = name_owner_pid("org.kde.StatusNotifierWatcher")
     check(watcher is not None and parent_pid(watcher) == panel.pid,
           "XFCE's panel serves the StatusNotifierWatcher itself (its notification area's process)",
           (watcher, parent_pid(watcher), panel.pid))
