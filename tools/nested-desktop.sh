@@ -29,12 +29,24 @@ fi
 
 work=$(mktemp -d /tmp/vorlund-nested-XXXXXX)
 chmod 700 "$work"
+# X servers that end killed leave their lock files and sockets behind; those of the session's go.
+touch "$work/started"
 cleanup() {
   jobs -p | xargs -r kill 2>/dev/null || true
   wait 2>/dev/null || true
+  for lock in /tmp/.X*-lock; do
+    [ "$lock" -nt "$work/started" ] || continue
+    pid=$(tr -d ' \0' < "$lock")
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done  # the shell ending too
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      number=${lock#/tmp/.X}
+      rm -f "$lock" "/tmp/.X11-unix/X${number%-lock}"
+    fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A display to nest in: the current one, else an Xvfb of our own (screenshots with
 # `import -window root -display $DISPLAY shot.png`).
@@ -53,19 +65,25 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_
 socket=wayland-nested
 
 # What runs inside the session once its compositor is up: the program asked for, on the
-# session's Xwayland (the X server whose socket came after the compositor started: GNOME Shell
-# tells its display only to what it starts itself) and Wayland display.
-ls /tmp/.X11-unix > "$work/x11-before"
+# session's Wayland display and its Xwayland. kwin hands its X display to the session it starts;
+# GNOME Shell tells its own only to what it starts itself, so there it is the lowest X display
+# whose lock file names the shell.
 inside="$work/inside.sh"
 {
   echo '#!/bin/bash'
   echo "export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland"
-  echo 'for _ in $(seq 120); do'
-  echo "  new=\$(ls /tmp/.X11-unix | grep -vxF -f '$work/x11-before' | head -n 1)"
-  echo '  [ -n "$new" ] && break'
-  echo '  sleep 0.5'
-  echo 'done'
-  echo '[ -n "$new" ] && export DISPLAY=":${new#X}"'
+  echo 'if [ "$XDG_CURRENT_DESKTOP" = GNOME ]; then'
+  echo '  unset DISPLAY'
+  echo '  for _ in $(seq 60); do'
+  echo '    for lock in $(ls /tmp/.X*-lock | sort -V); do'
+  echo '      pid=$(tr -d " \0" < "$lock")'
+  echo '      if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = gnome-shell ]; then'
+  echo '        number=${lock#/tmp/.X}; export DISPLAY=":${number%-lock}"; break 2'
+  echo '      fi'
+  echo '    done'
+  echo '    sleep 0.5'
+  echo '  done'
+  echo 'fi'
   echo 'echo "in the session: DISPLAY=$DISPLAY WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
   echo 'sleep 3'
   if [ $# -gt 0 ]; then printf 'exec %s\n' "$(printf '%q ' "$@")"; fi
