@@ -212,15 +212,17 @@ bool IsZoomed(const CWnd& wnd) {
 
 bool IsIconic(const CWnd& wnd) { return (State(wnd) & GDK_WINDOW_STATE_ICONIFIED) != 0; }
 
-// sway is told by the socket it hands to every program it starts: through Xwayland the window
-// manager's name is wlroots' own ("wlroots wm"), the same under wlroots' stacking compositors. i3
-// on X11 names itself.
+// i3 names itself as the X window manager. sway is told by the socket it hands to every program it
+// starts, together with the name of the X window manager its Xwayland has, which is wlroots' own
+// ("wlroots wm", the same under wlroots' stacking compositors, so the name alone cannot tell); a
+// program that inherited the socket but shows on another X display is not under sway.
 bool ManagerTiles() {
   const char* sway = std::getenv("SWAYSOCK");
-  if (sway && *sway) return true;
+  const bool inSway = sway && *sway;
   GdkScreen* screen = gdk_screen_get_default();
-  return screen && GDK_IS_X11_SCREEN(screen) &&
-         g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "i3") == 0;
+  if (!screen || !GDK_IS_X11_SCREEN(screen)) return inSway;
+  const char* name = gdk_x11_screen_get_window_manager_name(screen);
+  return g_strcmp0(name, "i3") == 0 || (inSway && g_strcmp0(name, "wlroots wm") == 0);
 }
 
 CRect ScreenRect() {
