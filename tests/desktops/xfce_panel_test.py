@@ -4,7 +4,8 @@ test's own on which the panel is the only tray: its notification area plugin ser
 StatusNotifierWatcher and shows the items. One launcher session.
 Checks: the watcher is the panel's own; the launcher registers one item and it shows in the panel
 (screenshot of the panel); the boss key hides the window and a click on the item in the panel
-brings it back; a right click on the item opens its menu in the panel (screenshot), and a click on
+brings it back; the band keeps its restore button, though a sway socket is in the launcher's
+environment; a right click on the item opens its menu in the panel (screenshot), and a click on
 its first entry, 隐藏/显示(F10), hides the window.
 usage: xfce_panel_test.py SCREENS_DIR GAME_URL PROGRAM [ARGUMENTS...]
 PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves a page
@@ -25,6 +26,7 @@ HERE = pathlib.Path(__file__).resolve()
 from launcher import arguments_in_own_network_and_bus  # noqa: E402
 
 SCREENS, GAME_URL, PROGRAM = arguments_in_own_network_and_bus(HERE, "xfce-panel-bus")
+from band import band_buttons  # noqa: E402
 from checks import check, finish, wait_until  # noqa: E402
 from launcher import (Launcher, MENU_TEXTS, end_all, maximised_main_window, name_owner_pid,  # noqa: E402
                       serve_game_page)
@@ -92,7 +94,9 @@ def session(folder):
     time.sleep(1.5)  # the panel drawn
     before = shot(SCREENS / "xfce-panel-empty.png")
     serve_game_page(GAME_URL.port)
-    app = Launcher(PROGRAM, SCREENS / "xfce-panel-launcher.txt", ["screentoggle=F10"], os.environ)
+    # A sway socket inherited from another session does not make openbox a tiling manager.
+    app = Launcher(PROGRAM, SCREENS / "xfce-panel-launcher.txt", ["screentoggle=F10"],
+                   dict(os.environ, SWAYSOCK="/run/user/0/sway-ipc.0.1.sock"))
     started.append(app.proc)
     try:
         wid = None
@@ -101,6 +105,9 @@ def session(folder):
         check(wid is not None, "the main window shows", app.log()[-300:])
         if wid is None:
             return
+        buttons = band_buttons(shot(SCREENS / "xfce-panel-main.png"), geometry(wid))
+        check(buttons == {"close": True, "minimise": True, "maximise or restore": True},
+              "on openbox the band offers the restore button, a sway socket in the environment or not", buttons)
         wait_until(lambda: registered_items(), 10)
         items = registered_items()
         check(len(items) == 1, "the launcher registers one item with the panel's watcher", items)
