@@ -12,7 +12,7 @@ desktop=${1:-}
 shift || true
 case "$desktop" in
   gnome) packages=(gnome-shell gnome-shell-extension-appindicator xwayland dbus dbus-x11 xvfb) ;;
-  kde) packages=(kwin-wayland plasma-workspace kded5 qml-module-org-kde-kcm xwayland dbus dbus-x11 xvfb) ;;
+  kde) packages=(kwin-wayland plasma-workspace plasma-desktop kded5 qml-module-org-kde-kcm xwayland dbus dbus-x11 xvfb) ;;
   *) echo "usage: $0 gnome|kde [PROGRAM [ARGUMENTS...]]" >&2; exit 2 ;;
 esac
 
@@ -102,7 +102,7 @@ case "$desktop" in
 set -e
 mount -t tmpfs tmpfs /run/systemd
 mount -t tmpfs tmpfs /run/dbus
-dbus-daemon --system --fork
+dbus-daemon --system --nofork &  # a child, so that it ends with the session
 exec dbus-run-session -- sh -c '
   gsettings set org.gnome.shell disable-extension-version-validation true
   gsettings set org.gnome.shell enabled-extensions "[\"appindicatorsupport@rgcjonas.gmail.com\"]"
@@ -117,8 +117,9 @@ EOF
     unshare --mount --propagation private -- "$session"
     ;;
   kde)
-    # kwin_wayland carries a file capability (cap_sys_nice) that makes the loader drop the
-    # environment it needs when root starts it nested; a copy of the binary has none.
+    # Started from the installed binary, which carries a file capability (cap_sys_resource) and so
+    # runs in the loader's secure-execution mode, kwin_wayland does not come up nested; a copy of
+    # the binary has no capability.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
     # Plasma's screen locker would lock the session after five idle minutes.
     cat > "$XDG_CONFIG_HOME/kscreenlockerrc" <<'EOF'
