@@ -43,8 +43,9 @@ def session_user():
 
 
 class Sway:
-    def __init__(self, started):
+    def __init__(self, started, keep_log):
         self.started = started
+        self.keep_log = keep_log  # where sway's log is kept once it ends
         self.runtime = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-sway-", dir="/tmp"))  # mode 0700
         uid, gid = session_user()
         os.chown(self.runtime, uid, gid)
@@ -156,4 +157,12 @@ class Sway:
                               env=self.env()).stdout
 
     def stop(self):
+        """Asks sway to end, so that it takes its X server's lock file and sockets with it."""
+        if self.proc.poll() is None:
+            self.msg("exit")
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+        shutil.copy(self.log, self.keep_log)
         shutil.rmtree(self.runtime, ignore_errors=True)

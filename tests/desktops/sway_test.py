@@ -138,15 +138,14 @@ def main():
     folder = tempfile.mkdtemp(prefix="vorlund-sway-", dir="/var/tmp")
     sway = None
     try:
-        sway = Sway(started)
+        sway = Sway(started, SCREENS / "sway.log")
         session(sway, folder)
     except Exception as e:  # a session that did not come up is a failure with its reason
         check(False, "the sway session", repr(e))
     finally:
-        end_all(started)
         if sway:
-            shutil.copy(sway.log, SCREENS / "sway.log")
             sway.stop()
+        end_all(started)
         shutil.rmtree(folder, ignore_errors=True)
     finish()
 
