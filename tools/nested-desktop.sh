@@ -34,15 +34,19 @@ touch "$work/started"
 cleanup() {
   jobs -p | xargs -r kill 2>/dev/null || true
   wait 2>/dev/null || true
+  local gone=()
   for lock in /tmp/.X*-lock; do
     [ "$lock" -nt "$work/started" ] || continue
     pid=$(tr -d ' \0' < "$lock")
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done  # the shell ending too
     if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
       number=${lock#/tmp/.X}
-      rm -f "$lock" "/tmp/.X11-unix/X${number%-lock}"
+      gone+=("/tmp/.X11-unix/X${number%-lock}")
+      rm -f "$lock" "${gone[@]}"
     fi
   done
+  # GNOME Shell's X server may still put its socket back while it ends.
+  if [ ${#gone[@]} -gt 0 ]; then sleep 2; rm -f "${gone[@]}"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -96,6 +100,8 @@ case "$desktop" in
     # gnome-shell --nested gives up under root where it finds systemd's run-time folder and the
     # machine's system bus (it tries to be a systemd user session and to talk to logind): a
     # private mount namespace hides /run/systemd and brings a system bus of its own.
+    # The AppIndicator extension under the name Debian installs it with (upstream's differs).
+    indicators=$(basename "$(dirname "$(dpkg -L gnome-shell-extension-appindicator | grep -m 1 '/metadata.json$')")")
     session="$work/gnome-session.sh"
     cat > "$session" <<EOF
 #!/bin/sh
@@ -105,7 +111,7 @@ mount -t tmpfs tmpfs /run/dbus
 dbus-daemon --system --nofork &  # a child, so that it ends with the session
 exec dbus-run-session -- sh -c '
   gsettings set org.gnome.shell disable-extension-version-validation true
-  gsettings set org.gnome.shell enabled-extensions "[\"appindicatorsupport@rgcjonas.gmail.com\"]"
+  gsettings set org.gnome.shell enabled-extensions "[\"$indicators\"]"
   gsettings set org.gnome.desktop.session idle-delay 0
   gsettings set org.gnome.desktop.screensaver lock-enabled false
   XDG_CURRENT_DESKTOP=GNOME "$inside" &
