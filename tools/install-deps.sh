@@ -41,6 +41,11 @@ packages=(
   libkf5globalaccel-bin
   # GUI tests run in a network namespace of their own (unshare from util-linux), loopback up by ip
   iproute2
+  # tests against real desktop parts: XFCE's panel (its systray plugin hosts StatusNotifierItems)
+  # on openbox; sway on its headless back end with waybar as its bar and tray, grim for its
+  # screenshots, xhost to let the test's user into the Xwayland of a sway run as another user;
+  # setpriv (util-linux) runs sway as that user, as sway refuses root
+  xfce4-panel sway waybar grim x11-xserver-utils util-linux
 )
 
 missing=()

@@ -73,7 +73,10 @@ void CRazudi_KtDlg::ShowCaptionButtons(bool show) {
   for (CTouchButton& button : buttons) button.ShowWindow(show ? ui::kSwShow : ui::kSwHide);
 }
 
+// A tiling window manager keeps the window at the size of its tile: neither button could do what
+// it shows, so neither is offered there.
 void CRazudi_KtDlg::ShowMaximizeOrRestore(bool maximizedLayout) {
-  Button(kMaximizeButton).ShowWindow(maximizedLayout ? ui::kSwHide : ui::kSwShow);
-  Button(kRestoreButton).ShowWindow(maximizedLayout ? ui::kSwShow : ui::kSwHide);
+  const bool offered = !ui::ManagerTiles();
+  Button(kMaximizeButton).ShowWindow(offered && !maximizedLayout ? ui::kSwShow : ui::kSwHide);
+  Button(kRestoreButton).ShowWindow(offered && maximizedLayout ? ui::kSwShow : ui::kSwHide);
 }

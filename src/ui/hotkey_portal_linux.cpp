@@ -313,6 +313,7 @@ void OnVersion(GObject* bus, GAsyncResult* result, gpointer) {
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
   Client& c = C();
   if (!reply) {  // no such interface: the X grabs stay
+    Log("the desktop portal offers no global shortcuts: the hotkeys stay X key grabs");
     if (c.events.bound) c.events.bound({});
     return;
   }

@@ -17,6 +17,9 @@ constexpr unsigned kScRestore = 0xF120;
 // Maximised by the system (covering the screen counts as well on Linux).
 bool IsZoomed(const CWnd& wnd);
 bool IsIconic(const CWnd& wnd);
+// Whether the window manager tiles: it lays top-level windows out side by side and keeps each at
+// the size of its tile, whatever the window asks (sway, i3). Never on Windows.
+bool ManagerTiles();
 // The whole primary screen at (0, 0).
 CRect ScreenRect();
 // The primary screen minus task bars and panels.

@@ -212,6 +212,19 @@ bool IsZoomed(const CWnd& wnd) {
 
 bool IsIconic(const CWnd& wnd) { return (State(wnd) & GDK_WINDOW_STATE_ICONIFIED) != 0; }
 
+// i3 names itself as the X window manager. sway is told by the socket it hands to every program it
+// starts, together with the name of the X window manager its Xwayland has, which is wlroots' own
+// ("wlroots wm", the same under wlroots' stacking compositors, so the name alone cannot tell); a
+// program that inherited the socket but shows on another X display is not under sway.
+bool ManagerTiles() {
+  const char* sway = std::getenv("SWAYSOCK");
+  const bool inSway = sway && *sway;
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen || !GDK_IS_X11_SCREEN(screen)) return inSway;
+  const char* name = gdk_x11_screen_get_window_manager_name(screen);
+  return g_strcmp0(name, "i3") == 0 || (inSway && g_strcmp0(name, "wlroots wm") == 0);
+}
+
 CRect ScreenRect() {
   GdkRectangle r{};
   if (GdkMonitor* monitor = PrimaryMonitor()) gdk_monitor_get_geometry(monitor, &r);

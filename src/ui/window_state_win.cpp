@@ -12,6 +12,8 @@ HWND H(const CWnd& wnd) { return static_cast<HWND>(wnd.GetSafeHwnd()); }
 bool IsZoomed(const CWnd& wnd) { return ::IsZoomed(H(wnd)) != FALSE; }
 bool IsIconic(const CWnd& wnd) { return ::IsIconic(H(wnd)) != FALSE; }
 
+bool ManagerTiles() { return false; }
+
 CRect ScreenRect() { return CRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 CRect WorkArea() {
