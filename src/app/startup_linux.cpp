@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include "app/command_line.h"
+#include "platform/app_icons_linux.h"
 #include "platform/desktop_names_linux.h"
 #include "platform/process.h"
 
@@ -23,6 +24,7 @@ std::uintptr_t PlatformStartUp() {
   gdk_set_allowed_backends(gameHost ? "x11" : "x11,wayland");
   gdk_set_program_class(desktop_names::kWindowClass);
   displayOpened = gtk_init_check(nullptr, nullptr);
+  if (displayOpened) app_icons::ShowProgramIconOnEveryWindow();
   return 0;
 }
 

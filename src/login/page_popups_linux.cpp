@@ -7,7 +7,6 @@
 
 #include "login/new_window_policy.h"
 #include "login/page_permissions_linux.h"
-#include "platform/app_icons_linux.h"
 #include "platform/debug_output.h"
 #include "platform/open_in_browser_linux.h"
 #include "platform/text.h"
@@ -71,7 +70,6 @@ GtkWidget* NewPopup(WebKitWebView* opener, const std::wstring& home) {
   GtkWindowGroup* group = gtk_window_group_new();
   gtk_window_group_add_window(group, GTK_WINDOW(window));
   g_object_unref(group);
-  app_icons::ShowProgramIcon(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_object_set_data_full(G_OBJECT(view), kHomeKey, g_strdup(text::ToUtf8(home).c_str()), g_free);
   g_signal_connect(view, "ready-to-show", G_CALLBACK(&OnReadyToShow), window);

@@ -24,13 +24,13 @@ void InstallProgramIcon() {
 
 void RemoveProgramIcons() { icon_theme::RemoveFamily(desktop_names::kIconName); }
 
-void ShowProgramIcon(GtkWindow* window) {
+void ShowProgramIconOnEveryWindow() {
   std::vector<unsigned char> bytes;
   if (!resources::LoadData(L"ICON", kProgramIcon, bytes)) return;
   GList* pictures = nullptr;
   for (const icon_file::Picture& p : icon_file::Decode(bytes.data(), bytes.size()))
     pictures = g_list_append(pictures, p.picture);
-  gtk_window_set_icon_list(window, pictures);
+  gtk_window_set_default_icon_list(pictures);
   g_list_free_full(pictures, g_object_unref);
 }
 

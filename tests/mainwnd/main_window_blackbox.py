@@ -12,6 +12,7 @@ that also sends what the task bar sends). Screenshots are left in SCREENS_DIR. P
 check, ends with 'N passed, M failed'."""
 import os
 import pathlib
+import re
 import subprocess
 import urllib.parse
 import sys
@@ -424,6 +425,11 @@ def layouts():
                  window_property(wid, "_NET_WM_STATE"))
         check("_NET_WM_WINDOW_TYPE_DIALOG" in kinds[0] and int(kinds[1].split()[-1], 16) == int(wid)
               and "MODAL" not in kinds[2], "the question is a dialog of the main window, which is not modal", kinds)
+        # Task bars pick the size they draw from the window's own icon pictures.
+        sizes = {tuple(map(int, m)) for m in re.findall(r"Icon \((\d+) x (\d+)\)", subprocess.run(
+            ["xprop", "-id", wid, "_NET_WM_ICON"], capture_output=True, text=True).stdout)}
+        check({(16, 16), (24, 24), (32, 32), (48, 48), (64, 64)} <= sizes,
+              "the main window carries the launcher's icon in the sizes task bars use", sorted(sizes))
     if box:
         shot("8-question")
         answer(box, False)
