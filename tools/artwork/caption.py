@@ -93,9 +93,14 @@ def band_right():
 
 
 def pictures():
-    out = [(203, "203-band-left.png", band_left()),
-           (172, "172-band-middle.png", band_middle()),
-           (206, "206-band-right.png", band_right())]
+    return [(203, "203-band-left.png", band_left()),
+            (172, "172-band-middle.png", band_middle()),
+            (206, "206-band-right.png", band_right())] + button_pictures()
+
+
+def button_pictures():
+    """The caption buttons, at the device scale p.DPR."""
+    out = []
     w, h = SQUARE_SIZE
     for role, ids, glyph, danger in SQUARE:
         for pid, state in zip(ids, b.STATES):

@@ -91,12 +91,16 @@ def spinner_frame(k):
     return p.down(img, SPIN, SPIN)
 
 
+def button_pictures():
+    """The question box's buttons, at the device scale p.DPR."""
+    return [(314, "314-msgbox-ok-normal.png", box_button("确定", True, False)),
+            (313, "313-msgbox-ok-active.png", box_button("确定", True, True)),
+            (312, "312-msgbox-cancel-normal.png", box_button("取消", False, False)),
+            (311, "311-msgbox-cancel-active.png", box_button("取消", False, True))]
+
+
 def pictures():
-    out = [(304, "304-msgbox-background.png", box_background()),
-           (314, "314-msgbox-ok-normal.png", box_button("确定", True, False)),
-           (313, "313-msgbox-ok-active.png", box_button("确定", True, True)),
-           (312, "312-msgbox-cancel-normal.png", box_button("取消", False, False)),
-           (311, "311-msgbox-cancel-active.png", box_button("取消", False, True)),
+    out = [(304, "304-msgbox-background.png", box_background())] + button_pictures() + [
            (316, "316-msgbox-close.png", close_glyph()),
            (275, "275-overlay-tile.png", Image.new("RGBA", (1, 1), TILE))]
     for k in range(4):

@@ -256,7 +256,12 @@ def popup_bitmap():
 
 
 def pictures():
-    out = [(319, "319-login.png", login_picture())]
+    return [(319, "319-login.png", login_picture())] + button_pictures()
+
+
+def button_pictures():
+    """The popup's minimise and close buttons, at the device scale p.DPR."""
+    out = []
     for role, first, size, glyph, danger in (("minimise", 320, (30, 27), "minimise", False),
                                              ("close", 323, (30, 28), "close", True)):
         w, h = size
