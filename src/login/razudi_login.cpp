@@ -6,6 +6,7 @@
 #include "install/install_tasks.h"
 #include "local/file_helpers.h"
 #include "local/string_ids.h"
+#include "login/login_placement.h"
 #include "login/login_popup_dlg.h"
 #include "platform/process.h"
 #include "platform/resources.h"
@@ -13,6 +14,7 @@
 #include "skin/layered_picture.h"
 #include "skin/png_resource.h"
 #include "ui/layered_window.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 #include "update/update_trial.h"
 
@@ -51,7 +53,7 @@ bool CRazudiLogin::OnInitDialog() {
   versionText = GetFileVersionText(process::RunningImagePath());
   DrawLayeredPicture();
   ModifyStyle(0, ui::kWsMinimizeBox);
-  CenterWindow(nullptr);
+  PlaceOnScreen();
   popup = std::make_unique<CLoginPopupDlg>(this);
   CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
@@ -91,6 +93,14 @@ void CRazudiLogin::ShowUpdateProgress(const UpdateProgress& progress) {
   updateProgress = progress;
   std::vector<std::uint32_t> pixels = ComposeLook();
   if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data());
+}
+
+// Centred on the work area; on a screen smaller than the window the form stays on it.
+void CRazudiLogin::PlaceOnScreen() {
+  const ui::CRect me = GetWindowRect();
+  const ui::CRect form{kPopupLeft, kPopupTop, kPopupLeft + kPopupWidth, kPopupTop + kPopupHeight};
+  const ui::CPoint at = LoginWindowPlace(ui::WorkArea(), me.Width(), me.Height(), form);
+  SetWindowPos(at.x, at.y, 0, 0, ui::kSwpNoSize | ui::kSwpNoZOrder);
 }
 
 void CRazudiLogin::PlacePopup() {

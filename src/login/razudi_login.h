@@ -48,6 +48,8 @@ class CRazudiLogin : public ui::CDialog {
   // Makes the popup: Windows, an owned window of its own placed on the picture; Linux, a part of
   // this window at `at` of the picture, since a compositor may place a window of its own anywhere.
   void CreatePopup(ui::CPoint at);
+  // Centres the window on the work area, keeping its form on a screen smaller than it.
+  void PlaceOnScreen();
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked
