@@ -87,7 +87,8 @@ void CTouchButton::Compose(void* request) {
     cairo_user_to_device(cr, &x, &y);
     cairo_surface_t* background = skin::CreateScaledSurface(w, h, scale);
     cairo_t* copy = cairo_create(background);
-    cairo_set_source_surface(copy, cairo_get_target(cr), -x / scale, -y / scale);
+    // Device space here is before the target's device scale: the same logical units.
+    cairo_set_source_surface(copy, cairo_get_target(cr), -x, -y);
     cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
     cairo_paint(copy);
     cairo_destroy(copy);

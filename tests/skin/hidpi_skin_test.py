@@ -42,7 +42,29 @@ def matching(img, at, pic, points):
                if xsession.close(img.getpixel((at[0] + x, at[1] + y)), pic.getpixel((x, y))[:3], 6))
 
 
+def clear_pixels(pic):
+    """The fully transparent pixels of a picture, where the box's own background must show."""
+    w, h = pic.size
+    return [(x, y) for y in range(h) for x in range(w) if pic.getpixel((x, y))[3] == 0]
+
+
+def background_behind(img, at, points, box_background):
+    """How many of `points` (of a button at screen point `at`) show the box's background there:
+    picture 304 drawn at (-2, -2), enlarged, as the box is drawn; `box_background` is that picture
+    at twice the size, placed at the box's corner."""
+    return sum(1 for x, y in points
+               if xsession.close(img.getpixel((at[0] + x, at[1] + y)), box_background(at[0] + x, at[1] + y), 16))
+
+
 def buttons_at_twice_the_size(img, box_x, box_y):
+    single_background = Image.open(PICS / "304-msgbox-background.png").convert("RGB")
+    enlarged_background = single_background.resize((single_background.width * SCALE, single_background.height * SCALE),
+                                                   Image.BILINEAR)
+    offset = 2 * SCALE
+
+    def box_background(x, y):
+        return enlarged_background.getpixel((x - box_x + offset, y - box_y + offset))
+
     for name, (bx, by) in BUTTONS:
         double = Image.open(PICS / "2x" / name).convert("RGBA")
         single = Image.open(PICS / name).convert("RGBA")
@@ -57,6 +79,11 @@ def buttons_at_twice_the_size(img, box_x, box_y):
               f"{name}: the screen shows the 2x drawing at its place", (sharp, len(points)))
         # The two must differ enough on the screen for the check above to mean anything.
         check(soft <= 0.85 * len(points), f"{name}: ... and not the ordinary picture enlarged", (soft, len(points)))
+        # Around the plate the button shows what the box drew beneath it, at the same place.
+        clear = clear_pixels(double)
+        behind = background_behind(img, at, clear, box_background)
+        check(len(clear) > 50 and behind >= 0.95 * len(clear), f"{name}: the box's background shows around it",
+              (behind, len(clear)))
 
 
 def main():
