@@ -101,6 +101,7 @@ void CRazudiLogin::PlaceOnScreen() {
   const ui::CRect form{kPopupLeft, kPopupTop, kPopupLeft + kPopupWidth, kPopupTop + kPopupHeight};
   const ui::CPoint at = LoginWindowPlace(ui::WorkArea(), me.Width(), me.Height(), form);
   SetWindowPos(at.x, at.y, 0, 0, ui::kSwpNoSize | ui::kSwpNoZOrder);
+  KeepPlaceWhenShown(at);
 }
 
 void CRazudiLogin::PlacePopup() {

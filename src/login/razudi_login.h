@@ -50,6 +50,9 @@ class CRazudiLogin : public ui::CDialog {
   void CreatePopup(ui::CPoint at);
   // Centres the window on the work area, keeping its form on a screen smaller than it.
   void PlaceOnScreen();
+  // Linux: a window manager that puts a window larger than the screen at the screen's corner when
+  // it first shows it gets the window moved back to `at` then; Windows keeps the place asked for.
+  void KeepPlaceWhenShown(ui::CPoint at);
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked
