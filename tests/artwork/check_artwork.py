@@ -279,6 +279,52 @@ def check_listing():
     expect(not wrong, f"ids listed with another file: {wrong}")
 
 
+def listed_doubles():
+    """pictures-2x.txt: {id: file under res/pictures/}."""
+    listed = {}
+    for n, line in enumerate((RES / "pictures-2x.txt").read_text(encoding="utf-8").splitlines(), 1):
+        if not line or line.startswith("#"):
+            continue
+        key, sep, name = line.partition("\t")
+        expect(sep and key.isdigit(), f"line {n} is not '<id><TAB><file>'")
+        listed[int(key)] = name
+    return listed
+
+
+def check_double(pid, name, w, h):
+    """A picture drawn at twice the size: exactly twice the size, and the same drawing: halved
+    (2 x 2 pixels averaged) it is close to the ordinary picture on every row sampled."""
+    double = png_rgba((PICS / name).read_bytes())
+    expect(len(double) == 2 * h and len(double[0]) == 2 * w * 4, f"expected {2 * w}x{2 * h}")
+    single = png_rgba((PICS / next(n for i, n, _, _ in PICTURES if i == pid)).read_bytes())
+    total = count = 0
+    for y in range(0, h, 3):
+        top, bottom = double[2 * y], double[2 * y + 1]
+        for x in range(w):
+            for c in range(4):
+                i, j = 8 * x + c, 8 * x + 4 + c
+                halved = (top[i] + top[j] + bottom[i] + bottom[j]) / 4
+                total += abs(halved - single[y][4 * x + c])
+                count += 1
+    mean = total / count
+    expect(mean <= 8, f"halved, it differs from the ordinary picture by {mean:.1f} on average")
+
+
+def check_double_listing():
+    listed = listed_doubles()
+    ids = {pid for pid, _, _, _ in PICTURES}
+    expect(listed and set(listed) <= ids, f"ids that are no picture: {sorted(set(listed) - ids)}")
+    missing = [pid for pid, name in listed.items() if not (PICS / name).is_file()]
+    expect(not missing, f"files missing for {missing}")
+
+
+def check_double_login_shape():
+    a = alphas(png_rgba((PICS / listed_doubles()[319]).read_bytes()))
+    expect(a[0][0] == 0 and a[-1][-1] == 0, "corners are not transparent")
+    x0, y0, x1, y1 = (2 * v for v in POPUP_REGION)
+    expect(all(min(row[x0:x1]) == 255 for row in a[y0:y1]), "the region under the popup is not fully opaque")
+
+
 def main():
     checks = [(f"picture {pid} {name} is {w}x{h} RGBA", check_picture, (pid, name, w, h))
               for pid, name, w, h in PICTURES]
@@ -292,7 +338,11 @@ def main():
         ("uninstall.ico is one 16x16 32-bit BMP image in 1150 bytes", check_uninstall_icon, ()),
         ("vorlund.ico holds 16, 24, 32, 48, 64 and 256 at 32 bits", check_app_icon, ()),
         ("pictures.txt lists every picture once, by an existing file", check_listing, ()),
+        ("pictures-2x.txt lists pictures by existing files", check_double_listing, ()),
+        ("the login picture at 2x is alpha-shaped and opaque under the popup", check_double_login_shape, ()),
     ]
+    checks += [(f"picture {pid} at 2x is twice {w}x{h}, the same drawing", check_double, (pid, name, w, h))
+               for pid, name, w, h in PICTURES for name in [listed_doubles().get(pid)] if name]
     passed = failed = 0
     for title, fn, args in checks:
         try:
