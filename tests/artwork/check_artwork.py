@@ -262,10 +262,10 @@ def check_app_icon():
             parse_dib(blob, w)
 
 
-def check_listing():
-    table = {pid: name for pid, name, _, _ in PICTURES}
+def read_listing(listing):
+    """A list of pictures in res/ (lines of id, a tab, a file under res/pictures/): {id: file}."""
     listed = {}
-    for n, line in enumerate((RES / "pictures.txt").read_text(encoding="utf-8").splitlines(), 1):
+    for n, line in enumerate((RES / listing).read_text(encoding="utf-8").splitlines(), 1):
         if not line or line.startswith("#"):
             continue
         key, sep, name = line.partition("\t")
@@ -273,22 +273,16 @@ def check_listing():
         expect(int(key) not in listed, f"id {key} listed twice")
         expect((PICS / name).is_file(), f"line {n} names {name}, which does not exist")
         listed[int(key)] = name
+    return listed
+
+
+def check_listing():
+    table = {pid: name for pid, name, _, _ in PICTURES}
+    listed = read_listing("pictures.txt")
     expect(set(listed) == set(table), f"missing {sorted(set(table) - set(listed))}, "
                                       f"unexpected {sorted(set(listed) - set(table))}")
     wrong = [pid for pid in table if listed[pid] != table[pid]]
     expect(not wrong, f"ids listed with another file: {wrong}")
-
-
-def listed_doubles():
-    """pictures-2x.txt: {id: file under res/pictures/}."""
-    listed = {}
-    for n, line in enumerate((RES / "pictures-2x.txt").read_text(encoding="utf-8").splitlines(), 1):
-        if not line or line.startswith("#"):
-            continue
-        key, sep, name = line.partition("\t")
-        expect(sep and key.isdigit(), f"line {n} is not '<id><TAB><file>'")
-        listed[int(key)] = name
-    return listed
 
 
 def check_double(pid, name, w, h):
@@ -311,15 +305,13 @@ def check_double(pid, name, w, h):
 
 
 def check_double_listing():
-    listed = listed_doubles()
+    listed = read_listing("pictures-2x.txt")
     ids = {pid for pid, _, _, _ in PICTURES}
     expect(listed and set(listed) <= ids, f"ids that are no picture: {sorted(set(listed) - ids)}")
-    missing = [pid for pid, name in listed.items() if not (PICS / name).is_file()]
-    expect(not missing, f"files missing for {missing}")
 
 
 def check_double_login_shape():
-    a = alphas(png_rgba((PICS / listed_doubles()[319]).read_bytes()))
+    a = alphas(png_rgba((PICS / read_listing("pictures-2x.txt")[319]).read_bytes()))
     expect(a[0][0] == 0 and a[-1][-1] == 0, "corners are not transparent")
     x0, y0, x1, y1 = (2 * v for v in POPUP_REGION)
     expect(all(min(row[x0:x1]) == 255 for row in a[y0:y1]), "the region under the popup is not fully opaque")
@@ -338,11 +330,12 @@ def main():
         ("uninstall.ico is one 16x16 32-bit BMP image in 1150 bytes", check_uninstall_icon, ()),
         ("vorlund.ico holds 16, 24, 32, 48, 64 and 256 at 32 bits", check_app_icon, ()),
         ("pictures.txt lists every picture once, by an existing file", check_listing, ()),
-        ("pictures-2x.txt lists pictures by existing files", check_double_listing, ()),
+        ("pictures-2x.txt lists pictures once, by existing files", check_double_listing, ()),
         ("the login picture at 2x is alpha-shaped and opaque under the popup", check_double_login_shape, ()),
     ]
+    doubles = read_listing("pictures-2x.txt")
     checks += [(f"picture {pid} at 2x is twice {w}x{h}, the same drawing", check_double, (pid, name, w, h))
-               for pid, name, w, h in PICTURES for name in [listed_doubles().get(pid)] if name]
+               for pid, name, w, h in PICTURES for name in [doubles.get(pid)] if name]
     passed = failed = 0
     for title, fn, args in checks:
         try:
