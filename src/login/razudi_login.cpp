@@ -62,26 +62,27 @@ bool CRazudiLogin::OnInitDialog() {
   return true;
 }
 
-std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {
+std::vector<std::uint32_t> CRazudiLogin::ComposeLook(int scale) const {
   std::vector<skin::PictureText> texts;
   texts.push_back({versionText,
                    skin::SkinText{static_cast<float>(pictureWidth - kLabelFromRight),
                                   static_cast<float>(pictureHeight - kLabelFromBottom), kLabelWidth, kLabelHeight, 10,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Near}});
-  if (updateProgress.stage == UpdateStage::kNone) return skin::PictureWithTexts(loginPicture.get(), texts, nullptr);
+  if (updateProgress.stage == UpdateStage::kNone) return skin::PictureWithTexts(loginPicture.get(), texts, nullptr, scale);
   texts.push_back({UpdateProgressText(updateProgress),
                    skin::SkinText{kProgressTextLeft, kProgressTextTop, kProgressTextWidth, kProgressTextHeight, 12,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Center}});
   const skin::SkinBar bar{kBarLeft, kBarTop, kBarWidth, kBarHeight, UpdateProgressFill(updateProgress), kBarTrack,
                           kGold};
-  return skin::PictureWithTexts(loginPicture.get(), texts, &bar);
+  return skin::PictureWithTexts(loginPicture.get(), texts, &bar, scale);
 }
 
 void CRazudiLogin::DrawLayeredPicture() {
-  std::vector<std::uint32_t> pixels = ComposeLook();
+  const int scale = ui::LayeredLookScale(*this);
+  std::vector<std::uint32_t> pixels = ComposeLook(scale);
   if (pixels.empty()) return;
   ui::CRect r = GetWindowRect();
-  ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data());
+  ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data(), scale);
 }
 
 void CRazudiLogin::StartUpdateRun() {
@@ -91,8 +92,9 @@ void CRazudiLogin::StartUpdateRun() {
 void CRazudiLogin::ShowUpdateProgress(const UpdateProgress& progress) {
   if (progress == updateProgress) return;
   updateProgress = progress;
-  std::vector<std::uint32_t> pixels = ComposeLook();
-  if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data());
+  const int scale = ui::LayeredLookScale(*this);
+  std::vector<std::uint32_t> pixels = ComposeLook(scale);
+  if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data(), scale);
 }
 
 // Centred on the work area; on a screen smaller than the window the form stays on it.

@@ -43,8 +43,9 @@ class CRazudiLogin : public ui::CDialog {
  private:
   // The picture with the version label, pushed as the window's whole look at its top-left corner.
   void DrawLayeredPicture();
-  // The picture with the version label and the update's progress, as the window's pixels.
-  std::vector<std::uint32_t> ComposeLook() const;
+  // The picture with the version label and the update's progress, as the window's pixels at
+  // `scale` device pixels per pixel.
+  std::vector<std::uint32_t> ComposeLook(int scale) const;
   // Makes the popup: Windows, an owned window of its own placed on the picture; Linux, a part of
   // this window at `at` of the picture, since a compositor may place a window of its own anywhere.
   void CreatePopup(ui::CPoint at);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The login window on screens smaller than it: login_demo on displays of the test's own with a
-window manager, against a login form served here. On a 1024 x 600 screen and on a 1600 x 900 one
-at scale factor 2 (800 x 450 logical) the window is placed so that its form is on the screen,
-the page loads and shows there, and the player logs in with the pointer and the keyboard.
-usage: login_small_screen_test.py LOGIN_DEMO SCREENS_DIR
+"""The login window on screens of several sizes and scale factors: login_demo on displays of the
+test's own with a window manager, against a login form served here. On screens smaller than it
+(1024 x 600, and 1600 x 900 at scale factor 2: 800 x 450 logical) the window is placed so that
+its form is on the screen; on each the page loads and shows there, and the player logs in with
+the pointer and the keyboard. At scale factor 2 the login picture on the screen is its drawing at
+twice the size, not the ordinary one enlarged.
+usage: login_screen_sizes_test.py LOGIN_DEMO SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import http.server
 import os
@@ -15,6 +17,8 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+from PIL import Image
 
 HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1]))
@@ -32,6 +36,9 @@ FORM_PAGE = ("<!doctype html><html><head><meta charset='utf-8'><style>body{margi
              "input{position:absolute;left:20px;top:20px;width:200px;height:24px}</style></head><body>"
              "<form action='/typed'><input name='a'></form></body></html>")
 GAME_PAGE = "<!doctype html><html><body>game</body></html>"
+PICS = HERE.parents[2] / "res" / "pictures"
+# Part of the login picture beside the popup: the crest's rings, the title and the rule below it.
+PICTURE_PART = (40, 100, 340, 340)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -61,6 +68,24 @@ def screen_size():
     return tuple(int(v) for v in dims.split("x"))
 
 
+def picture_at_scale(img, x, y, scale):
+    """Checks the login picture's part on the screen against its 2x drawing and the 1x enlarged."""
+    double = Image.open(PICS / "2x" / "319-login.png").convert("RGBA")
+    single = Image.open(PICS / "319-login.png").convert("RGBA")
+    enlarged = single.resize(double.size, Image.BILINEAR)
+    x0, y0, x1, y1 = (v * scale for v in PICTURE_PART)
+    points = [(px, py) for py in range(y0, y1, 2) for px in range(x0, x1, 2) if double.getpixel((px, py))[3] == 255]
+
+    def matching(picture):
+        return sum(1 for px, py in points
+                   if xsession.close(img.getpixel((x + px, y + py)), picture.getpixel((px, py))[:3], 6))
+
+    sharp, soft = matching(double), matching(enlarged)
+    check(len(points) > 1000 and sharp >= 0.97 * len(points),
+          f"scale {scale}: the login picture on the screen is its 2x drawing", (sharp, len(points)))
+    check(soft <= 0.85 * len(points), f"scale {scale}: ... not the ordinary picture enlarged", (soft, len(points)))
+
+
 def one_screen(site, home, size, scale):
     """One display of `size` device pixels at scale factor `scale`: the window's place, the page, the login."""
     what = f"{size} at scale {scale}"
@@ -70,7 +95,7 @@ def one_screen(site, home, size, scale):
         screen_w, screen_h = screen_size()
         env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"), XDG_CONFIG_HOME=str(home / "config"),
                    XDG_CACHE_HOME=str(home / "cache"), GDK_SCALE=str(scale), GDK_DPI_SCALE="1")
-        out_path = SCREENS / f"login-small-{size}.txt"
+        out_path = SCREENS / f"login-size-{size}.txt"
         with open(out_path, "w") as out:
             demo = subprocess.Popen([DEMO, site.url("/login")], stdout=out, stderr=subprocess.DEVNULL, env=env)
             started.append(demo)
@@ -88,10 +113,12 @@ def one_screen(site, home, size, scale):
             down = fy >= 0 and (fy + FORM_H * scale <= screen_h or not fits_down)
             check(across and down, f"{what}: the login form is on the screen (as far as it fits)",
                   ((x, y), (fx, fy), (screen_w, screen_h)))
+            if scale > 1 and LOGIN_W * scale <= screen_w and LOGIN_H * scale <= screen_h:
+                picture_at_scale(xsession.shot(SCREENS / f"login-size-{size}-picture.png"), x, y, scale)
             # A point of the page well inside it, and inside the screen.
             px, py = fx + 120 * scale, fy + (BAND + 100) * scale
             shown = wait_until(lambda: xsession.close(
-                xsession.shot(SCREENS / f"login-small-{size}.png").getpixel((px, py)), PAGE_BLUE, 8), 30)
+                xsession.shot(SCREENS / f"login-size-{size}.png").getpixel((px, py)), PAGE_BLUE, 8), 30)
             check(shown, f"{what}: the form's page loads and shows", (px, py))
             xsession.xdo("mousemove", fx + 60 * scale, fy + (BAND + 32) * scale)
             xsession.xdo("click", 1)
@@ -118,7 +145,7 @@ def main():
     threading.Thread(target=site.serve_forever, daemon=True).start()
     home = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-small-", dir="/var/tmp"))
     try:
-        for size, scale in (("1024x600", 1), ("1600x900", 2)):
+        for size, scale in (("1024x600", 1), ("1600x900", 2), ("3200x1800", 2)):
             try:
                 one_screen(site, home, size, scale)
             except Exception as e:  # one broken case must not hide the other
