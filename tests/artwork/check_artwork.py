@@ -166,13 +166,14 @@ def check_opaque(name):
     expect(all(min(a) == 255 for a in alphas(rows)), "has pixels that are not fully opaque")
 
 
-def check_band_seams():
-    """The middle piece is repeated between the others: their facing columns must match it."""
-    middle = [row[0:4] for row in png_rgba((PICS / "172-band-middle.png").read_bytes())]
-    left = png_rgba((PICS / "203-band-left.png").read_bytes())
-    right = png_rgba((PICS / "206-band-right.png").read_bytes())
-    expect([r[-4:] for r in left] == middle, "last column of the left piece differs from the middle")
-    expect([r[:4] for r in right] == middle, "first column of the right piece differs from the middle")
+def check_band_seams(folder=""):
+    """The middle piece is repeated between the others: their facing columns must match its last
+    and first (at 2x the middle piece is two columns wide)."""
+    middle = png_rgba((PICS / folder / "172-band-middle.png").read_bytes())
+    left = png_rgba((PICS / folder / "203-band-left.png").read_bytes())
+    right = png_rgba((PICS / folder / "206-band-right.png").read_bytes())
+    expect([r[-4:] for r in left] == [r[:4] for r in middle], "last column of the left piece differs from the middle")
+    expect([r[:4] for r in right] == [r[-4:] for r in middle], "first column of the right piece differs from the middle")
 
 
 def check_login_shape():
@@ -291,14 +292,17 @@ def check_double(pid, name, w, h):
     double = png_rgba((PICS / name).read_bytes())
     expect(len(double) == 2 * h and len(double[0]) == 2 * w * 4, f"expected {2 * w}x{2 * h}")
     single = png_rgba((PICS / next(n for i, n, _, _ in PICTURES if i == pid)).read_bytes())
+    def premultiplied(row, x, c):
+        # Colours weighed by their alpha: a transparent pixel's colour counts for nothing.
+        return row[4 * x + c] * (row[4 * x + 3] if c < 3 else 255) / 255
+
     total = count = 0
     for y in range(0, h, 3):
         top, bottom = double[2 * y], double[2 * y + 1]
         for x in range(w):
             for c in range(4):
-                i, j = 8 * x + c, 8 * x + 4 + c
-                halved = (top[i] + top[j] + bottom[i] + bottom[j]) / 4
-                total += abs(halved - single[y][4 * x + c])
+                halved = sum(premultiplied(row, 2 * x + dx, c) for row in (top, bottom) for dx in (0, 1)) / 4
+                total += abs(halved - premultiplied(single[y], x, c))
                 count += 1
     mean = total / count
     expect(mean <= 8, f"halved, it differs from the ordinary picture by {mean:.1f} on average")
@@ -324,6 +328,7 @@ def main():
                for pid, name, _, _ in PICTURES if pid in OPAQUE]
     checks += [
         ("band pieces meet without a seam", check_band_seams, ()),
+        ("band pieces at 2x meet without a seam", check_band_seams, ("2x",)),
         ("login picture is alpha-shaped and opaque under the popup", check_login_shape, ()),
         ("overlay tile has colour", check_overlay_tile, ()),
         ("bitmap 318 is 739x471 24-bit with pure green transparent areas", check_popup_bitmap, ()),

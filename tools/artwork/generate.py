@@ -55,7 +55,7 @@ def main():
     # The pictures drawn again at twice the size for scale-factor-2 screens, in a folder and a
     # list of their own; the others are shown enlarged there.
     paint.DPR = 2
-    doubles = (caption.button_pictures() + dialogs.button_pictures() + login.button_pictures()
+    doubles = (caption.band_pictures() + caption.button_pictures() + dialogs.scalable_pictures() + login.button_pictures()
                + [(319, "319-login.png", login.login_picture())])
     paint.DPR = 1
     for _, name, img in doubles:

@@ -197,7 +197,7 @@ def login_picture():
     p.fill(img, gold, studs.mask)
 
     img = p.down(img, W * dpr, H * dpr)
-    img.alpha_composite(mark.mark(128 * dpr), ((CREST[0] - 64) * dpr, (CREST[1] - 66) * dpr))
+    img.alpha_composite(mark.mark(128), ((CREST[0] - 64) * dpr, (CREST[1] - 66) * dpr))
 
     # Text and rule in device pixels; their places below in picture pixels are the same at 1x.
     title = p.text_mask("VORLUND", 44 * dpr, bold=True, tracking=6 * dpr)

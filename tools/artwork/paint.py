@@ -111,7 +111,8 @@ def stone(w, h, seed, base, depth=26):
     """Dark stone: `base` (an RGBA picture) darkened by three octaves of noise, `depth` at most."""
     n = noise(w, h, seed, 6)
     n = Image.blend(n, noise(w, h, seed + 1, 24), 0.45)
-    n = Image.blend(n, noise(w, h, seed + 2, max(8, w // 3)), 0.25)
+    # The finest grain follows the picture's size, not its device pixels: the same stone at any DPR.
+    n = Image.blend(n, noise(w, h, seed + 2, max(8, w // (3 * DPR))), 0.25)
     shade = n.point(lambda v: 255 - depth + v * depth // 255)
     rgb = ImageChops.multiply(base.convert("RGB"), Image.merge("RGB", (shade, shade, shade)))
     out = rgb.convert("RGBA")
