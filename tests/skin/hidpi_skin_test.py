@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The skinned controls on a scale-factor-2 screen: skin_demo's question box under GDK_SCALE=2 on
-a 3200 x 1800 display of the test's own; its buttons must show the pictures drawn at twice the
-size, not the ordinary ones enlarged.
+a 3200 x 1800 display of the test's own; its background and buttons must show the pictures drawn
+at twice the size, not the ordinary ones enlarged, each button over the background at its place.
 usage: hidpi_skin_test.py DEMO SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import os
@@ -49,21 +49,40 @@ def clear_pixels(pic):
 
 
 def background_behind(img, at, points, box_background):
-    """How many of `points` (of a button at screen point `at`) show the box's background there:
-    picture 304 drawn at (-2, -2), enlarged, as the box is drawn; `box_background` is that picture
-    at twice the size, placed at the box's corner."""
+    """How many of `points` (of a button at screen point `at`) show the box's background there;
+    `box_background(x, y)` is what the box draws at screen point (x, y)."""
     return sum(1 for x, y in points
-               if xsession.close(img.getpixel((at[0] + x, at[1] + y)), box_background(at[0] + x, at[1] + y), 16))
+               if xsession.close(img.getpixel((at[0] + x, at[1] + y)), box_background(at[0] + x, at[1] + y), 6))
+
+
+def background_pictures():
+    """Picture 304 at 2x, and the ordinary one enlarged."""
+    double = Image.open(PICS / "2x" / "304-msgbox-background.png").convert("RGB")
+    single = Image.open(PICS / "304-msgbox-background.png").convert("RGB")
+    return double, single.resize(double.size, Image.BILINEAR)
+
+
+def background_at_twice_the_size(img, box_x, box_y):
+    """The box's background (picture 304 drawn at (-2, -2)) along its bottom, below the buttons."""
+    double, enlarged = background_pictures()
+    offset = 2 * SCALE
+    points = [(x, y) for y in range(98 * SCALE, 103 * SCALE) for x in range(10 * SCALE, 243 * SCALE)]
+
+    def matching(picture):
+        return sum(1 for x, y in points
+                   if xsession.close(img.getpixel((box_x + x, box_y + y)), picture.getpixel((x + offset, y + offset)), 3))
+
+    sharp, soft = matching(double), matching(enlarged)
+    check(sharp >= 0.97 * len(points), "the box's background is picture 304's 2x drawing", (sharp, len(points)))
+    check(soft <= 0.85 * len(points), "... not the ordinary one enlarged", (soft, len(points)))
 
 
 def buttons_at_twice_the_size(img, box_x, box_y):
-    single_background = Image.open(PICS / "304-msgbox-background.png").convert("RGB")
-    enlarged_background = single_background.resize((single_background.width * SCALE, single_background.height * SCALE),
-                                                   Image.BILINEAR)
+    double_background, _ = background_pictures()
     offset = 2 * SCALE
 
     def box_background(x, y):
-        return enlarged_background.getpixel((x - box_x + offset, y - box_y + offset))
+        return double_background.getpixel((x - box_x + offset, y - box_y + offset))
 
     for name, (bx, by) in BUTTONS:
         double = Image.open(PICS / "2x" / name).convert("RGBA")
@@ -104,6 +123,7 @@ def main():
             time.sleep(0.5)  # let the first paint land
             _, x, y = found
             img = xsession.shot(SCREENS / "hidpi-question.png")
+            background_at_twice_the_size(img, x, y)
             buttons_at_twice_the_size(img, x, y)
     finally:
         for proc in reversed(started):
