@@ -55,6 +55,7 @@ else()
             --extra strings.tsv=${GEN}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            --extra BITMAP@2x/318=${VORLUND_RES_DIR}/pictures/2x/318-popup.png
             --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
     DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${PICTURE_LIST_2X} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${GEN}/vorlund_gresource.c
@@ -62,7 +63,8 @@ else()
             ${GEN}/vorlund.gresource.xml
     DEPENDS ${GEN}/vorlund.gresource.xml ${GEN}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X}
+            ${VORLUND_RES_DIR}/pictures/2x/318-popup.png VERBATIM)
   configure_file(${VORLUND_RES_DIR}/version_section.cpp.in ${GEN}/version_section.cpp @ONLY)
   add_library(vorlund_resources OBJECT ${GEN}/vorlund_gresource.c ${GEN}/version_section.cpp)
   find_package(PkgConfig REQUIRED)
@@ -104,6 +106,7 @@ else()
             --extra strings.tsv=${MARKED}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            --extra BITMAP@2x/318=${VORLUND_RES_DIR}/pictures/2x/318-popup.png
             --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
     DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${PICTURE_LIST_2X} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${MARKED}/vorlund_gresource.c
@@ -111,7 +114,8 @@ else()
             ${MARKED}/vorlund.gresource.xml
     DEPENDS ${MARKED}/vorlund.gresource.xml ${MARKED}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X}
+            ${VORLUND_RES_DIR}/pictures/2x/318-popup.png VERBATIM)
   add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund_gresource.c ${GEN}/version_section.cpp)
   target_link_libraries(vorlund_marked_resources PRIVATE PkgConfig::GIO)
   target_compile_options(vorlund_marked_resources PRIVATE -w)

@@ -3,8 +3,8 @@
 test's own with a window manager, against a login form served here. On screens smaller than it
 (1024 x 600, and 1600 x 900 at scale factor 2: 800 x 450 logical) the window is placed so that
 its form is on the screen; on each the page loads and shows there, and the player logs in with
-the pointer and the keyboard. At scale factor 2 the login picture on the screen is its drawing at
-twice the size, not the ordinary one enlarged.
+the pointer and the keyboard. At scale factor 2 the login picture and the popup's panel on the
+screen are their drawings at twice the size, not the ordinary ones enlarged.
 usage: login_screen_sizes_test.py LOGIN_DEMO SCREENS_DIR
 Prints one line per check, ends with 'N passed, M failed'."""
 import http.server
@@ -68,22 +68,35 @@ def screen_size():
     return tuple(int(v) for v in dims.split("x"))
 
 
-def picture_at_scale(img, x, y, scale):
-    """Checks the login picture's part on the screen against its 2x drawing and the 1x enlarged."""
-    double = Image.open(PICS / "2x" / "319-login.png").convert("RGBA")
-    single = Image.open(PICS / "319-login.png").convert("RGBA")
-    enlarged = single.resize(double.size, Image.BILINEAR)
-    x0, y0, x1, y1 = (v * scale for v in PICTURE_PART)
-    points = [(px, py) for py in range(y0, y1, 2) for px in range(x0, x1, 2) if double.getpixel((px, py))[3] == 255]
+def shows_double(img, at, double, single, box, what):
+    """Checks a part `box` (in device pixels of the drawing) of a picture on the screen, its
+    top-left corner at screen point `at`: the 2x drawing `double`, not `single` enlarged. The
+    points are where the two differ clearly (edges of rings, letters, stars): there the screen
+    tells them apart."""
+    enlarged = single.convert("RGBA").resize(double.size, Image.BILINEAR)
+    double = double.convert("RGBA")
+    x0, y0, x1, y1 = box
+    points = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
+              if double.getpixel((px, py))[3] == 255
+              and not xsession.close(double.getpixel((px, py)), enlarged.getpixel((px, py)), 16)]
 
     def matching(picture):
         return sum(1 for px, py in points
-                   if xsession.close(img.getpixel((x + px, y + py)), picture.getpixel((px, py))[:3], 6))
+                   if xsession.close(img.getpixel((at[0] + px, at[1] + py)), picture.getpixel((px, py))[:3], 6))
 
     sharp, soft = matching(double), matching(enlarged)
-    check(len(points) > 1000 and sharp >= 0.97 * len(points),
-          f"scale {scale}: the login picture on the screen is its 2x drawing", (sharp, len(points)))
-    check(soft <= 0.85 * len(points), f"scale {scale}: ... not the ordinary picture enlarged", (soft, len(points)))
+    check(len(points) > 500 and sharp >= 0.95 * len(points), f"{what} on the screen is its 2x drawing",
+          (sharp, len(points)))
+    check(soft <= 0.2 * len(points), f"{what}: ... not the ordinary one enlarged", (soft, len(points)))
+
+
+def pictures_at_scale(img, x, y, scale):
+    shows_double(img, (x, y), Image.open(PICS / "2x" / "319-login.png"), Image.open(PICS / "319-login.png"),
+                 tuple(v * scale for v in PICTURE_PART), f"scale {scale}: the login picture")
+    # The popup's panel (its band with the title), drawn at 250/255 over the picture.
+    shows_double(img, (x + FORM_X * scale, y + FORM_Y * scale), Image.open(PICS / "2x" / "318-popup.png"),
+                 Image.open(PICS / "318-popup.bmp"), (0, 0, 400 * scale, (BAND - 4) * scale),
+                 f"scale {scale}: the popup's band")
 
 
 def one_screen(site, home, size, scale):
@@ -114,7 +127,7 @@ def one_screen(site, home, size, scale):
             check(across and down, f"{what}: the login form is on the screen (as far as it fits)",
                   ((x, y), (fx, fy), (screen_w, screen_h)))
             if scale > 1 and LOGIN_W * scale <= screen_w and LOGIN_H * scale <= screen_h:
-                picture_at_scale(xsession.shot(SCREENS / f"login-size-{size}-picture.png"), x, y, scale)
+                pictures_at_scale(xsession.shot(SCREENS / f"login-size-{size}-picture.png"), x, y, scale)
             # A point of the page well inside it, and inside the screen.
             px, py = fx + 120 * scale, fy + (BAND + 100) * scale
             shown = wait_until(lambda: xsession.close(

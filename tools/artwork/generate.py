@@ -63,6 +63,11 @@ def main():
     double_lines = ["# Pictures at twice the size, for scale factor 2: id, a tab, the file under res/pictures/."]
     double_lines += [f"{pid}\t2x/{name}" for pid, name, _ in sorted(doubles, key=lambda t: t[0])]
     write(out / "pictures-2x.txt", ("\n".join(double_lines) + "\n").encode("utf-8"))
+    # The popup's panel at 2x is for the Linux edition only, which reads PNG as well: a quarter
+    # of the bytes of a bitmap.
+    paint.DPR = 2
+    write(out / "pictures" / "2x" / "318-popup.png", fileformats.png_bytes(login.popup_bitmap()))
+    paint.DPR = 1
 
     # The list keeps its comment lines and gets one line per PNG picture, by id.
     listing = out / "pictures.txt"
@@ -71,7 +76,7 @@ def main():
         head = [ln for ln in listing.read_text(encoding="utf-8").splitlines() if ln.startswith("#")]
     lines = head + [f"{pid}\t{name}" for pid, name, _ in sorted(pictures, key=lambda t: t[0])]
     write(listing, ("\n".join(lines) + "\n").encode("utf-8"))
-    print(f"{len(pictures)} pictures, {len(doubles)} at 2x, 1 bitmap, 2 icons written under {out}")
+    print(f"{len(pictures)} pictures, {len(doubles)} at 2x, 1 bitmap (and at 2x), 2 icons written under {out}")
 
 
 if __name__ == "__main__":

@@ -236,8 +236,9 @@ def popup_shape(inset, scale):
 
 def popup_bitmap():
     """318: the panel on pure green (0, 255, 0), which the popup's colour key makes transparent.
-    Its edge is hard, so no pixel blends towards the key colour."""
-    s = p.SS // 2
+    Its edge is hard, so no pixel blends towards the key colour. At the device scale p.DPR."""
+    d = p.DPR
+    s = p.SS // 2 * d
     w, h = BMP_W * s, BMP_H * s
     img = p.vgradient(w, h, [(0.0, (36, 46, 80)), (HEADER / BMP_H, (14, 19, 36)),
                              (HEADER / BMP_H + 0.001, (13, 18, 33)), (1.0, (13, 18, 33))])
@@ -246,23 +247,25 @@ def popup_bitmap():
     gold = p.gold_paint(w, h, p.GOLD_PALE, p.GOLD, p.GOLD_DARK)
     p.fill(img, gold, ImageChops.subtract(popup_shape(0, s), popup_shape(2, s)))
     p.fill(img, (6, 8, 16), ImageChops.subtract(popup_shape(2, s), popup_shape(3, s)))
-    img = p.down(img, BMP_W, BMP_H)
+    img = p.down(img, BMP_W * d, BMP_H * d)
 
-    img.alpha_composite(mark.mark(46), (26, 19))
-    title = p.text_mask("账号登录", 22)
-    p.draw_text(img, title, (84, 22), p.gold_paint(*title.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD),
-                shadow=(0, 0, 0, 220), halo=(p.EMBER, 5, 90))
-    tag = p.text_mask("ACCOUNT  LOGIN", 10, bold=True, tracking=2)
-    p.draw_text(img, tag, (85, 22 + title.height + 8), (150, 124, 72), shadow=(0, 0, 0, 200))
-    p.fading_line(img, HEADER - 2, 12, POPUP_W - 12, p.GOLD, 230)
-    p.fading_line(img, HEADER - 1, 12, POPUP_W - 12, (0, 0, 0), 200)
+    img.alpha_composite(mark.mark(46), (26 * d, 19 * d))
+    title = p.text_mask("账号登录", 22 * d)
+    p.draw_text(img, title, (84 * d, 22 * d), p.gold_paint(*title.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD),
+                shadow=(0, 0, 0, 220), shadow_offset=(0, d), halo=(p.EMBER, 5 * d, 90))
+    tag = p.text_mask("ACCOUNT  LOGIN", 10 * d, bold=True, tracking=2 * d)
+    p.draw_text(img, tag, (85 * d, 22 * d + title.height + 8 * d), (150, 124, 72), shadow=(0, 0, 0, 200),
+                shadow_offset=(0, d))
+    p.fading_line(img, (HEADER - 2) * d, 12 * d, (POPUP_W - 12) * d, p.GOLD, 230, thickness=d)
+    p.fading_line(img, (HEADER - 1) * d, 12 * d, (POPUP_W - 12) * d, (0, 0, 0), 200, thickness=d)
     # Shown only while the login page loads (the page is kept hidden until then).
-    wait = p.text_mask("正在载入登录页面……", 14)
-    p.draw_text(img, wait, p.place_centred(wait, (0, HEADER, POPUP_W, POPUP_H)), (96, 88, 74))
+    wait = p.text_mask("正在载入登录页面……", 14 * d)
+    p.draw_text(img, wait, p.place_centred(wait, (0, HEADER * d, POPUP_W * d, POPUP_H * d)), (96, 88, 74))
 
-    # Hard edge: everything outside the panel is the key colour exactly.
-    keep = popup_shape(0, 1).point(lambda v: 255 if v >= 128 else 0)
-    out = Image.new("RGB", (BMP_W, BMP_H), p.KEY_GREEN)
+    # Hard edge: everything outside the panel is the key colour exactly; at 2x on the same
+    # pixels as at 1x, since the window's shape comes from the 1x bitmap.
+    keep = popup_shape(0, 1).point(lambda v: 255 if v >= 128 else 0).resize((BMP_W * d, BMP_H * d), Image.NEAREST)
+    out = Image.new("RGB", (BMP_W * d, BMP_H * d), p.KEY_GREEN)
     out.paste(img.convert("RGB"), (0, 0), keep)
     return out
 
