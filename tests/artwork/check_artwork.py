@@ -209,6 +209,18 @@ def check_popup_bitmap():
     greens = sum(1 for y in range(abs(h)) for x in range(w) if pixel(x, y) == GREEN)
     expect(greens > 0, "no pure green pixel: nothing of the panel would be transparent")
     expect(pixel(352, 235) != GREEN, "the middle of the panel is transparent")
+    return pixel
+
+
+def check_double_popup_bitmap():
+    """The panel at 2x (a PNG): twice the size, its key-green pixels exactly the 1x bitmap's
+    enlarged, since the window's shape comes from the 1x bitmap."""
+    single = check_popup_bitmap()
+    rows = png_rgba((PICS / "2x" / "318-popup.png").read_bytes())
+    expect(len(rows) == 2 * 471 and len(rows[0]) == 2 * 739 * 4, "expected 1478x942")
+    wrong = [(x, y) for y in range(2 * 471) for x in range(2 * 739)
+             if (tuple(rows[y][4 * x:4 * x + 3]) == GREEN) != (single(x // 2, y // 2) == GREEN)]
+    expect(not wrong, f"{len(wrong)} pixels differ in being key green from the 1x bitmap, first {wrong[:3]}")
 
 
 def parse_dib(blob, side):
@@ -332,6 +344,7 @@ def main():
         ("login picture is alpha-shaped and opaque under the popup", check_login_shape, ()),
         ("overlay tile has colour", check_overlay_tile, ()),
         ("bitmap 318 is 739x471 24-bit with pure green transparent areas", check_popup_bitmap, ()),
+        ("bitmap 318 at 2x keeps the 1x bitmap's key-green pixels", check_double_popup_bitmap, ()),
         ("uninstall.ico is one 16x16 32-bit BMP image in 1150 bytes", check_uninstall_icon, ()),
         ("vorlund.ico holds 16, 24, 32, 48, 64 and 256 at 32 bits", check_app_icon, ()),
         ("pictures.txt lists every picture once, by an existing file", check_listing, ()),
