@@ -16,14 +16,22 @@ add_custom_command(OUTPUT ${VORLUND_ZIP}
 # String table, with the deployment addresses filled in.
 set(STRING_SETS --set LOGIN_URL=${VORLUND_LOGIN_URL} --set VERSION_SERVICE=${VORLUND_VERSION_SERVICE}
     --set STATS_URL=${VORLUND_STATS_URL})
+# The files a picture list (lines of id, a tab and a file under res/pictures/) names, into `out`.
+function(picture_files list out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} lines REGEX "^[0-9]+\t")
+  set(files)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9]+\t" "" file "${line}")
+    list(APPEND files ${VORLUND_RES_DIR}/pictures/${file})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
 set(PICTURE_LIST ${VORLUND_RES_DIR}/pictures.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PICTURE_LIST})
-file(STRINGS ${PICTURE_LIST} picture_lines REGEX "^[0-9]+\t")
-set(PICTURE_FILES)
-foreach(line IN LISTS picture_lines)
-  string(REGEX REPLACE "^[0-9]+\t" "" file "${line}")
-  list(APPEND PICTURE_FILES ${VORLUND_RES_DIR}/pictures/${file})
-endforeach()
+picture_files(${PICTURE_LIST} PICTURE_FILES)
+# The Linux edition also carries the pictures drawn at twice the size, for scale-factor-2 screens.
+set(PICTURE_LIST_2X ${VORLUND_RES_DIR}/pictures-2x.txt)
+picture_files(${PICTURE_LIST_2X} PICTURE_FILES_2X)
 
 if(WIN32)
   add_custom_command(OUTPUT ${GEN}/strings.rc ${GEN}/pictures.rc
@@ -43,18 +51,20 @@ else()
     COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
             ${STRING_SETS} --tsv ${GEN}/strings.tsv
     COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} pictures --list ${PICTURE_LIST}
-            --folder ${VORLUND_RES_DIR}/pictures --gresource ${GEN}/vorlund.gresource.xml
+            --folder ${VORLUND_RES_DIR}/pictures --list-2x ${PICTURE_LIST_2X} --gresource ${GEN}/vorlund.gresource.xml
             --extra strings.tsv=${GEN}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            --extra BITMAP@2x/318=${VORLUND_RES_DIR}/pictures/2x/318-popup.png
             --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
-    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${PICTURE_LIST_2X} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${GEN}/vorlund_gresource.c
     COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${GEN}/vorlund_gresource.c
             ${GEN}/vorlund.gresource.xml
     DEPENDS ${GEN}/vorlund.gresource.xml ${GEN}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X}
+            ${VORLUND_RES_DIR}/pictures/2x/318-popup.png VERBATIM)
   configure_file(${VORLUND_RES_DIR}/version_section.cpp.in ${GEN}/version_section.cpp @ONLY)
   add_library(vorlund_resources OBJECT ${GEN}/vorlund_gresource.c ${GEN}/version_section.cpp)
   find_package(PkgConfig REQUIRED)
@@ -92,18 +102,20 @@ else()
     COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} strings --table ${VORLUND_RES_DIR}/strings.tsv
             ${MARKED_STRING_SETS} --tsv ${MARKED}/strings.tsv
     COMMAND ${Python3_EXECUTABLE} ${GEN_TOOL} pictures --list ${PICTURE_LIST}
-            --folder ${VORLUND_RES_DIR}/pictures --gresource ${MARKED}/vorlund.gresource.xml
+            --folder ${VORLUND_RES_DIR}/pictures --list-2x ${PICTURE_LIST_2X} --gresource ${MARKED}/vorlund.gresource.xml
             --extra strings.tsv=${MARKED}/strings.tsv --extra ZIP/269=${VORLUND_ZIP}
             --extra ICON/273=${VORLUND_RES_DIR}/icons/vorlund.ico
             --extra BITMAP/318=${VORLUND_RES_DIR}/pictures/318-popup.bmp
+            --extra BITMAP@2x/318=${VORLUND_RES_DIR}/pictures/2x/318-popup.png
             --extra DIALOG/0=${VORLUND_RES_DIR}/dialogs.rc --extra HTML/401=${VORLUND_RES_DIR}/offline.html
-    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${GEN_TOOL} VERBATIM)
+    DEPENDS ${VORLUND_RES_DIR}/strings.tsv ${PICTURE_LIST} ${PICTURE_LIST_2X} ${GEN_TOOL} VERBATIM)
   add_custom_command(OUTPUT ${MARKED}/vorlund_gresource.c
     COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --target=${MARKED}/vorlund_gresource.c
             ${MARKED}/vorlund.gresource.xml
     DEPENDS ${MARKED}/vorlund.gresource.xml ${MARKED}/strings.tsv ${VORLUND_ZIP}
             ${VORLUND_RES_DIR}/icons/vorlund.ico ${VORLUND_RES_DIR}/pictures/318-popup.bmp
-            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} VERBATIM)
+            ${VORLUND_RES_DIR}/dialogs.rc ${VORLUND_RES_DIR}/offline.html ${PICTURE_FILES} ${PICTURE_FILES_2X}
+            ${VORLUND_RES_DIR}/pictures/2x/318-popup.png VERBATIM)
   add_library(vorlund_marked_resources OBJECT ${MARKED}/vorlund_gresource.c ${GEN}/version_section.cpp)
   target_link_libraries(vorlund_marked_resources PRIVATE PkgConfig::GIO)
   target_compile_options(vorlund_marked_resources PRIVATE -w)

@@ -2,15 +2,16 @@
 #include "login/login_popup_dlg.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 #include "platform/resources.h"
 
 namespace {
 
-GdkPixbuf* LoadBackgroundBitmap() {
+// Bitmap 318, or its drawing at twice the size ("BITMAP@2x") when asked and carried.
+GdkPixbuf* LoadBackgroundBitmap(bool twiceTheSize = false) {
   std::vector<unsigned char> bytes;
-  if (!resources::LoadData(L"BITMAP", 318, bytes) || bytes.empty()) return nullptr;
+  if (!resources::LoadData(twiceTheSize ? L"BITMAP@2x" : L"BITMAP", 318, bytes) || bytes.empty()) return nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GdkPixbuf* pixbuf = nullptr;
   if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr) &&
@@ -28,9 +29,14 @@ GdkPixbuf* LoadBackgroundBitmap() {
 
 void CLoginPopupDlg::MakeBackgroundBrush() {
   FreeBackgroundBrush();
-  GdkPixbuf* pixbuf = LoadBackgroundBitmap();
+  // On a window of scale factor 2 the panel is drawn from its 2x drawing, at its logical size.
+  auto* widget = static_cast<GtkWidget*>(GetSafeHwnd());
+  const bool sharp = widget && gtk_widget_get_scale_factor(widget) >= 2;
+  GdkPixbuf* pixbuf = sharp ? LoadBackgroundBitmap(true) : nullptr;
+  const int scale = pixbuf ? 2 : 1;
+  if (!pixbuf) pixbuf = LoadBackgroundBitmap();
   if (!pixbuf) return;
-  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixbuf, 1, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixbuf, scale, nullptr);
   g_object_unref(pixbuf);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_surface_destroy(surface);

@@ -6,6 +6,7 @@
 #include "install/install_tasks.h"
 #include "local/file_helpers.h"
 #include "local/string_ids.h"
+#include "login/login_placement.h"
 #include "login/login_popup_dlg.h"
 #include "platform/process.h"
 #include "platform/resources.h"
@@ -13,6 +14,7 @@
 #include "skin/layered_picture.h"
 #include "skin/png_resource.h"
 #include "ui/layered_window.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 #include "update/update_trial.h"
 
@@ -51,7 +53,7 @@ bool CRazudiLogin::OnInitDialog() {
   versionText = GetFileVersionText(process::RunningImagePath());
   DrawLayeredPicture();
   ModifyStyle(0, ui::kWsMinimizeBox);
-  CenterWindow(nullptr);
+  PlaceOnScreen();
   popup = std::make_unique<CLoginPopupDlg>(this);
   CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
@@ -60,26 +62,27 @@ bool CRazudiLogin::OnInitDialog() {
   return true;
 }
 
-std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {
+std::vector<std::uint32_t> CRazudiLogin::ComposeLook(int scale) const {
   std::vector<skin::PictureText> texts;
   texts.push_back({versionText,
                    skin::SkinText{static_cast<float>(pictureWidth - kLabelFromRight),
                                   static_cast<float>(pictureHeight - kLabelFromBottom), kLabelWidth, kLabelHeight, 10,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Near}});
-  if (updateProgress.stage == UpdateStage::kNone) return skin::PictureWithTexts(loginPicture.get(), texts, nullptr);
+  if (updateProgress.stage == UpdateStage::kNone) return skin::PictureWithTexts(loginPicture.get(), texts, nullptr, scale);
   texts.push_back({UpdateProgressText(updateProgress),
                    skin::SkinText{kProgressTextLeft, kProgressTextTop, kProgressTextWidth, kProgressTextHeight, 12,
                                   false, kGold, skin::Trimming::EllipsisCharacter, skin::Alignment::Center}});
   const skin::SkinBar bar{kBarLeft, kBarTop, kBarWidth, kBarHeight, UpdateProgressFill(updateProgress), kBarTrack,
                           kGold};
-  return skin::PictureWithTexts(loginPicture.get(), texts, &bar);
+  return skin::PictureWithTexts(loginPicture.get(), texts, &bar, scale);
 }
 
 void CRazudiLogin::DrawLayeredPicture() {
-  std::vector<std::uint32_t> pixels = ComposeLook();
+  const int scale = ui::LayeredLookScale(*this);
+  std::vector<std::uint32_t> pixels = ComposeLook(scale);
   if (pixels.empty()) return;
   ui::CRect r = GetWindowRect();
-  ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data());
+  ui::UpdateLayeredWindow(*this, ui::CPoint{r.left, r.top}, pictureWidth, pictureHeight, pixels.data(), scale);
 }
 
 void CRazudiLogin::StartUpdateRun() {
@@ -89,8 +92,18 @@ void CRazudiLogin::StartUpdateRun() {
 void CRazudiLogin::ShowUpdateProgress(const UpdateProgress& progress) {
   if (progress == updateProgress) return;
   updateProgress = progress;
-  std::vector<std::uint32_t> pixels = ComposeLook();
-  if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data());
+  const int scale = ui::LayeredLookScale(*this);
+  std::vector<std::uint32_t> pixels = ComposeLook(scale);
+  if (!pixels.empty()) ui::ReplaceLayeredLook(*this, pictureWidth, pictureHeight, pixels.data(), scale);
+}
+
+// Centred on the work area; on a screen smaller than the window the form stays on it.
+void CRazudiLogin::PlaceOnScreen() {
+  const ui::CRect me = GetWindowRect();
+  const ui::CRect form{kPopupLeft, kPopupTop, kPopupLeft + kPopupWidth, kPopupTop + kPopupHeight};
+  const ui::CPoint at = LoginWindowPlace(ui::WorkArea(), me.Width(), me.Height(), form);
+  SetWindowPos(at.x, at.y, 0, 0, ui::kSwpNoSize | ui::kSwpNoZOrder);
+  KeepPlaceWhenShown(at);
 }
 
 void CRazudiLogin::PlacePopup() {

@@ -43,11 +43,17 @@ class CRazudiLogin : public ui::CDialog {
  private:
   // The picture with the version label, pushed as the window's whole look at its top-left corner.
   void DrawLayeredPicture();
-  // The picture with the version label and the update's progress, as the window's pixels.
-  std::vector<std::uint32_t> ComposeLook() const;
+  // The picture with the version label and the update's progress, as the window's pixels at
+  // `scale` device pixels per pixel.
+  std::vector<std::uint32_t> ComposeLook(int scale) const;
   // Makes the popup: Windows, an owned window of its own placed on the picture; Linux, a part of
   // this window at `at` of the picture, since a compositor may place a window of its own anywhere.
   void CreatePopup(ui::CPoint at);
+  // Centres the window on the work area, keeping its form on a screen smaller than it.
+  void PlaceOnScreen();
+  // Linux: a window manager that puts a window larger than the screen at the screen's corner when
+  // it first shows it gets the window moved back to `at` then; Windows keeps the place asked for.
+  void KeepPlaceWhenShown(ui::CPoint at);
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked

@@ -7,6 +7,8 @@
 
 void CRazudiLogin::CreatePopup(ui::CPoint) { popup->Create(CLoginPopupDlg::kTemplateId, this); }
 
+void CRazudiLogin::KeepPlaceWhenShown(ui::CPoint) {}
+
 namespace {
 
 HWND restackedPopup = nullptr;

@@ -87,11 +87,13 @@ gboolean OnRelease(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
 struct CTrayIcon::Record : TrayState {};
 
 // The icon file's 32 x 32 picture, the size of the system's large icons (the nearest one when it
-// has none of that size).
+// has none of that size), with the sizes a tray may draw it at kept beside it.
 IconHandle LoadLargeIcon(unsigned id) {
   std::vector<unsigned char> bytes;
   if (!resources::LoadData(L"ICON", id, bytes)) return nullptr;
-  return icon_file::PictureOfSide(bytes.data(), bytes.size(), 32);  // kept for the process's life, as a loaded icon is
+  GdkPixbuf* picture = icon_file::PictureOfSide(bytes.data(), bytes.size(), 32);  // kept for the process's life, as a loaded icon is
+  AttachTraySizes(picture, bytes.data(), bytes.size());
+  return picture;
 }
 
 CTrayIcon::CTrayIcon() : record(std::make_unique<Record>()) { g_weak_ref_init(&record->window, nullptr); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/icon_file_linux.h"
+
 namespace {
 
 constexpr char kItemPath[] = "/StatusNotifierItem";
@@ -39,10 +41,12 @@ constexpr char kItemXml[] =
 
 constexpr unsigned kLButtonDown = 0x0201, kLButtonUp = 0x0202, kRButtonDown = 0x0204, kRButtonUp = 0x0205;
 
-// Pictures as the item carries them: ARGB32 in network byte order.
-GVariant* Pixmaps(GdkPixbuf* picture) {
-  GVariantBuilder list;
-  g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
+constexpr char kTraySizesKey[] = "vorlund.tray-sizes";
+// What hosts draw tray icons at: 16 to 32 pixels, twice that at scale factor 2.
+constexpr int kTraySides[] = {16, 22, 24, 32, 48, 64};
+
+// One picture as the item carries it: ARGB32 in network byte order.
+void AddPixmap(GVariantBuilder& list, GdkPixbuf* picture) {
   if (picture && gdk_pixbuf_get_bits_per_sample(picture) == 8 && gdk_pixbuf_get_n_channels(picture) >= 3) {
     const int w = gdk_pixbuf_get_width(picture), h = gdk_pixbuf_get_height(picture);
     const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
@@ -61,6 +65,19 @@ GVariant* Pixmaps(GdkPixbuf* picture) {
     GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
     g_variant_builder_add(&list, "(ii@ay)", w, h, bytes);
   }
+}
+
+// The picture in every size attached to it (see AttachTraySizes), else the picture alone; the
+// host picks the one nearest to what it draws, so no host has to enlarge it.
+GVariant* Pixmaps(GdkPixbuf* picture) {
+  GVariantBuilder list;
+  g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
+  auto* sizes = picture ? static_cast<GPtrArray*>(g_object_get_data(G_OBJECT(picture), kTraySizesKey)) : nullptr;
+  if (sizes) {
+    for (guint i = 0; i < sizes->len; ++i) AddPixmap(list, GDK_PIXBUF(g_ptr_array_index(sizes, i)));
+  } else {
+    AddPixmap(list, picture);
+  }
   return g_variant_builder_end(&list);
 }
 
@@ -72,6 +89,14 @@ std::string MenuLabel(const std::string& text) {
 }
 
 }  // namespace
+
+void AttachTraySizes(GdkPixbuf* picture, const unsigned char* iconFile, std::size_t size) {
+  if (!picture) return;
+  GPtrArray* sizes = g_ptr_array_new_with_free_func(g_object_unref);
+  for (int side : kTraySides)
+    if (GdkPixbuf* one = icon_file::PictureOfSide(iconFile, size, side)) g_ptr_array_add(sizes, one);
+  g_object_set_data_full(G_OBJECT(picture), kTraySizesKey, sizes, reinterpret_cast<GDestroyNotify>(&g_ptr_array_unref));
+}
 
 struct SniItem::State {
   GDBusConnection* bus = nullptr;

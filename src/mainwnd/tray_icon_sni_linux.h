@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ struct SniEvents {
   std::function<void(const std::string& why)> refused;  // the item is not on the tray, and why
   std::function<void(const std::string& line)> note;    // what a developer may want to know
 };
+
+// Keeps the icon file's pictures at the sizes trays draw at (up to twice the usual, for scale
+// factor 2) with `picture`, the one the tray icon is given; the item sends them all.
+void AttachTraySizes(GdkPixbuf* picture, const unsigned char* iconFile, std::size_t size);
 
 class SniItem {
  public:

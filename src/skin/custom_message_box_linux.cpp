@@ -3,15 +3,18 @@
 
 #include <cairo.h>
 
+#include "skin/picture_scale_linux.h"
 #include "skin/skin_font.h"
 
 void CCustomMessageBox::Paint(void* target) {
   auto* cr = static_cast<cairo_t*>(target);
   ui::CRect client = GetClientRect();
-  cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_RGB24, client.Width(), client.Height());
+  const int scale = skin::ScaleOf(cr);
+  cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_RGB24, client.Width() * scale, client.Height() * scale);
+  cairo_surface_set_device_scale(bitmap, scale, scale);
   cairo_t* memory = cairo_create(bitmap);
   if (background) {
-    cairo_set_source_surface(memory, background.get(), -2, -2);
+    cairo_set_source_surface(memory, skin::PictureForScale(background.get(), scale), -2, -2);
     cairo_paint(memory);
   }
   skin::DrawSkinText(memory, title, {85, 7, 100, 25, 13, true, 0xFFFFFFFF, skin::Trimming::EllipsisCharacter});

@@ -5,6 +5,7 @@
 
 #include "platform/resources.h"
 #include "skin/gdiplus_bitmap_resource.h"
+#include "skin/picture_scale_linux.h"
 #include "skin/png_stream_linux.h"
 
 CGdiPlusBitmap::~CGdiPlusBitmap() {
@@ -25,5 +26,6 @@ bool CGdiPlusBitmapResource::Load(unsigned id) {
   std::vector<unsigned char> bytes;
   if (!resources::LoadData(L"PNG", id, bytes) || bytes.empty()) return false;
   bitmap = skin::DecodePng(bytes);
+  skin::AttachDoubleSize(bitmap, id);
   return bitmap != nullptr;
 }

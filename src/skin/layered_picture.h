@@ -26,8 +26,10 @@ struct SkinBar {
 };
 
 // The picture at its natural size with `texts` drawn as each says, and `bar` when given;
-// premultiplied 0xAARRGGBB, top row first. Empty for no picture.
+// premultiplied 0xAARRGGBB, top row first. Empty for no picture. At `scale` 2 (Linux) the pixels
+// are twice as many each way, drawn from the picture's 2x drawing with the texts as sharp; the
+// Windows edition always draws at 1.
 std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
-                                            const SkinBar* bar);
+                                            const SkinBar* bar, int scale = 1);
 
 }  // namespace skin

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "skin/picture_scale_linux.h"
+
 namespace skin {
 
 namespace {
@@ -33,12 +35,14 @@ void DrawBar(cairo_t* cr, const SkinBar& bar) {
 }  // namespace
 
 std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
-                                            const SkinBar* bar) {
-  const int w = ImageWidth(picture), h = ImageHeight(picture);
+                                            const SkinBar* bar, int scale) {
+  scale = std::max(scale, 1);
+  const int w = ImageWidth(picture) * scale, h = ImageHeight(picture) * scale;
   if (w <= 0 || h <= 0) return {};
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  // Drawn in the picture's own pixels; the device scale gives each of them scale x scale pixels.
+  cairo_surface_t* target = CreateScaledSurface(ImageWidth(picture), ImageHeight(picture), scale);
   cairo_t* cr = cairo_create(target);
-  cairo_set_source_surface(cr, const_cast<Image*>(picture), 0, 0);
+  cairo_set_source_surface(cr, PictureForScale(const_cast<Image*>(picture), scale), 0, 0);
   cairo_paint(cr);
   for (const PictureText& t : texts) DrawSkinText(cr, t.text, t.how);
   if (bar) DrawBar(cr, *bar);

@@ -27,7 +27,7 @@ void DrawBar(Gdiplus::Graphics& g, const SkinBar& bar) {
 }  // namespace
 
 std::vector<std::uint32_t> PictureWithTexts(const Image* picture, const std::vector<PictureText>& texts,
-                                            const SkinBar* bar) {
+                                            const SkinBar* bar, int) {
   const int w = ImageWidth(picture), h = ImageHeight(picture);
   if (w <= 0 || h <= 0) return {};
   Gdiplus::Bitmap target(w, h, PixelFormat32bppPARGB);

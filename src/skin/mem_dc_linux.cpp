@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "skin/picture_scale_linux.h"
+
 CMyMemDC::CMyMemDC(void* target, const ui::CRect& rect) : target_(target), rect_(rect) {
   auto* cr = static_cast<cairo_t*>(target);
   cairo_surface_type_t type = cairo_surface_get_type(cairo_get_target(cr));
@@ -18,7 +20,8 @@ CMyMemDC::CMyMemDC(void* target, const ui::CRect& rect) : target_(target), rect_
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     rect_ = ui::CRect{int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2)), int(std::ceil(y2))};
   }
-  cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect_.Width(), rect_.Height());
+  // As many device pixels as the target has, so that nothing drawn here is enlarged on the way.
+  cairo_surface_t* bitmap = skin::CreateScaledSurface(rect_.Width(), rect_.Height(), skin::ScaleOf(cr));
   cairo_t* memory = cairo_create(bitmap);
   cairo_translate(memory, -rect_.left, -rect_.top);
   context_ = memory;

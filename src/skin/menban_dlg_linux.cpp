@@ -4,13 +4,16 @@
 #include <cairo.h>
 
 #include "platform/resources.h"
+#include "skin/picture_scale_linux.h"
 #include "skin/skin_font.h"
 
 void CMenbanDlg::Paint(void* target) {
   auto* cr = static_cast<cairo_t*>(target);
   ui::CRect client = GetClientRect();
   const int w = client.Width(), h = client.Height();
-  cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  const int scale = skin::ScaleOf(cr);
+  cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w * scale, h * scale);
+  cairo_surface_set_device_scale(bitmap, scale, scale);
   cairo_t* memory = cairo_create(bitmap);
   cairo_set_source_rgb(memory, 1, 1, 1);
   cairo_paint(memory);
@@ -27,7 +30,7 @@ void CMenbanDlg::Paint(void* target) {
   }
   if (skin::Image* frame = frames[currentFrame].get()) {
     ui::CRect at = FrameRect(w, h);
-    cairo_set_source_surface(memory, frame, at.left, at.top);
+    cairo_set_source_surface(memory, skin::PictureForScale(frame, scale), at.left, at.top);
     cairo_paint(memory);
   }
   skin::DrawSkinText(memory, resources::LoadText(116),

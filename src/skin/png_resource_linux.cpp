@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "skin/picture_scale_linux.h"
 #include "skin/png_stream_linux.h"
 
 namespace skin {
@@ -29,6 +30,8 @@ skin::ImagePtr LoadPngResource(unsigned id) {
   if (!surface) {
     // Not a picture: an empty image, which draws nothing.
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+  } else {
+    skin::AttachDoubleSize(surface, id);
   }
   return skin::ImagePtr(surface);
 }

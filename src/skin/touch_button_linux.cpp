@@ -5,6 +5,7 @@
 
 #include "skin/brighten.h"
 #include "skin/mem_dc.h"
+#include "skin/picture_scale_linux.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ cairo_surface_t* Brightened(cairo_surface_t* picture) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(picture, &sx, &sy);
+  cairo_surface_set_device_scale(copy, sx, sy);
   cairo_surface_flush(copy);
   unsigned char* data = cairo_image_surface_get_data(copy);
   int stride = cairo_image_surface_get_stride(copy);
@@ -42,7 +46,7 @@ cairo_surface_t* Brightened(cairo_surface_t* picture) {
   return copy;
 }
 
-CTouchButton::MemoryContext MakeLook(cairo_t* offScreen, cairo_surface_t* background, int w, int h,
+CTouchButton::MemoryContext MakeLook(cairo_t* offScreen, cairo_surface_t* background, int w, int h, int scale,
                                      cairo_surface_t* picture) {
   cairo_save(offScreen);
   cairo_set_operator(offScreen, CAIRO_OPERATOR_SOURCE);
@@ -50,10 +54,10 @@ CTouchButton::MemoryContext MakeLook(cairo_t* offScreen, cairo_surface_t* backgr
   cairo_paint(offScreen);
   cairo_set_operator(offScreen, CAIRO_OPERATOR_OVER);
   cairo_set_source_surface(offScreen, picture, 0, 0);
-  cairo_rectangle(offScreen, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+  cairo_rectangle(offScreen, 0, 0, skin::LogicalWidth(picture), skin::LogicalHeight(picture));
   cairo_fill(offScreen);
   cairo_restore(offScreen);
-  cairo_surface_t* look = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* look = skin::CreateScaledSurface(w, h, scale);
   cairo_t* cr = cairo_create(look);
   cairo_set_source_surface(cr, cairo_get_target(offScreen), 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -73,14 +77,17 @@ void CTouchButton::Compose(void* request) {
   auto* cr = static_cast<cairo_t*>(request);
   ui::CRect client = GetClientRect();
   int w = client.Width(), h = client.Height();
+  // A window at scale factor 2 gets the pictures drawn at twice the size, and looks as sharp.
+  const int scale = skin::ScaleOf(cr);
   CMyMemDC memory(request, client);
   auto* offScreen = static_cast<cairo_t*>(memory.GetContext());
   if (!backgroundDC.context) {
     // What the parent has drawn under the button in this paint, read back from the target.
     double x = 0, y = 0;
     cairo_user_to_device(cr, &x, &y);
-    cairo_surface_t* background = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* background = skin::CreateScaledSurface(w, h, scale);
     cairo_t* copy = cairo_create(background);
+    // Device space here is before the target's device scale: the same logical units.
     cairo_set_source_surface(copy, cairo_get_target(cr), -x, -y);
     cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
     cairo_paint(copy);
@@ -88,11 +95,14 @@ void CTouchButton::Compose(void* request) {
     backgroundDC.context = background;
   }
   if (!normalDC.context) {
-    normalDC = MakeLook(offScreen, S(backgroundDC.context), w, h, normalPicture->bitmap);
-    if (!pressedDC.context) pressedDC = MakeLook(offScreen, S(backgroundDC.context), w, h, pressedPicture->bitmap);
+    normalDC = MakeLook(offScreen, S(backgroundDC.context), w, h, scale,
+                        skin::PictureForScale(normalPicture->bitmap, scale));
+    if (!pressedDC.context)
+      pressedDC = MakeLook(offScreen, S(backgroundDC.context), w, h, scale,
+                           skin::PictureForScale(pressedPicture->bitmap, scale));
     if (!hoverDC.context) {
-      cairo_surface_t* bright = Brightened(hoverPicture->bitmap);
-      hoverDC = MakeLook(offScreen, S(backgroundDC.context), w, h, bright);
+      cairo_surface_t* bright = Brightened(skin::PictureForScale(hoverPicture->bitmap, scale));
+      hoverDC = MakeLook(offScreen, S(backgroundDC.context), w, h, scale, bright);
       cairo_surface_destroy(bright);
     }
   }

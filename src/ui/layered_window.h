@@ -12,11 +12,16 @@ namespace ui {
 // look, sized to the picture with its top-left corner at `at`. Fully transparent pixels are not
 // part of the window: the pointer there reaches whatever is below. Linux: call it before the
 // window is first shown, so that the window gets a visual with alpha.
-bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels);
+// At `scale` 2 (Linux) `pixels` has twice as many each way, for a window of scale factor 2.
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels, int scale = 1);
 
 // A new look for a window that UpdateLayeredWindow made, of the same size and transparent in the
 // same places; the window stays where it is, also while the player drags it.
-bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels);
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels, int scale = 1);
+
+// Device pixels per window pixel that a layered look of `wnd` should have: the window's scale
+// factor on Linux (2 at GDK_SCALE=2), 1 on Windows.
+int LayeredLookScale(const CWnd& wnd);
 
 // Pixels of exactly `keyRgb` (0xRRGGBB) are see-through, the rest is drawn at alpha / 255.
 // `look` (width x height, 0xAARRGGBB) is what the window's background shows: Windows reads the

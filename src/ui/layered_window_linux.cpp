@@ -17,16 +17,24 @@ const char kLookKey[] = "vorlund.layered-look";
 const char kShapeKey[] = "vorlund.layered-shape";
 const char kInsideShapeKey[] = "vorlund.inside-shape";
 
-// The pixels `keep` accepts, as a region made of one rectangle per run of a row.
+// The window pixels, of `scale` x `scale` look pixels each, of which `keep` accepts any: a region
+// made of one rectangle per run of a row.
 template <class Keep>
-cairo_region_t* RegionOf(int width, int height, const std::uint32_t* pixels, Keep keep) {
+cairo_region_t* RegionOf(int width, int height, const std::uint32_t* pixels, Keep keep, int scale = 1) {
+  const std::size_t stride = static_cast<std::size_t>(width) * scale;
+  auto kept = [&](int x, int y) {
+    for (int dy = 0; dy < scale; ++dy)
+      for (int dx = 0; dx < scale; ++dx)
+        if (keep(pixels[(static_cast<std::size_t>(y) * scale + dy) * stride + static_cast<std::size_t>(x) * scale + dx]))
+          return true;
+    return false;
+  };
   cairo_region_t* region = cairo_region_create();
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width;) {
-      while (x < width && !keep(row[x])) ++x;
+      while (x < width && !kept(x, y)) ++x;
       int start = x;
-      while (x < width && keep(row[x])) ++x;
+      while (x < width && kept(x, y)) ++x;
       if (x > start) {
         cairo_rectangle_int_t run{start, y, x - start, 1};
         cairo_region_union_rectangle(region, &run);
@@ -78,8 +86,12 @@ gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
   return FALSE;
 }
 
-cairo_surface_t* SurfaceOfPixels(int width, int height, const std::uint32_t* pixels) {
+// A surface of `width` x `height` window pixels from `scale` times as many look pixels each way.
+cairo_surface_t* SurfaceOfPixels(int width, int height, const std::uint32_t* pixels, int scale) {
+  width *= scale;
+  height *= scale;
   cairo_surface_t* look = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_set_device_scale(look, scale, scale);
   cairo_surface_flush(look);
   unsigned char* data = cairo_image_surface_get_data(look);
   const int stride = cairo_image_surface_get_stride(look);
@@ -95,18 +107,19 @@ void FreeSurface(gpointer surface) { cairo_surface_destroy(static_cast<cairo_sur
 
 }  // namespace
 
-bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels) {
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels, int scale) {
+  scale = std::max(scale, 1);
   auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
   if (!window || !GTK_IS_WINDOW(window) || width <= 0 || height <= 0 || !pixels) return false;
   if (!gtk_widget_get_realized(window)) {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
       gtk_widget_set_visual(window, rgba);
   }
-  cairo_surface_t* look = SurfaceOfPixels(width, height, pixels);
+  cairo_surface_t* look = SurfaceOfPixels(width, height, pixels, scale);
   bool first = g_object_get_data(G_OBJECT(window), kLookKey) == nullptr;
   g_object_set_data_full(G_OBJECT(window), kLookKey, look, &FreeSurface);
 
-  cairo_region_t* shape = RegionOf(width, height, pixels, [](std::uint32_t p) { return (p >> 24) != 0; });
+  cairo_region_t* shape = RegionOf(width, height, pixels, [](std::uint32_t p) { return (p >> 24) != 0; }, scale);
   gtk_widget_input_shape_combine_region(window, shape);
   g_object_set_data_full(G_OBJECT(window), kShapeKey, shape, &FreeRegion);
   ApplyBoundingShape(window);
@@ -121,13 +134,19 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
   return true;
 }
 
-bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels) {
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels, int scale) {
+  scale = std::max(scale, 1);
   auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
   if (!window || !GTK_IS_WINDOW(window) || width <= 0 || height <= 0 || !pixels) return false;
   if (!g_object_get_data(G_OBJECT(window), kLookKey)) return false;
-  g_object_set_data_full(G_OBJECT(window), kLookKey, SurfaceOfPixels(width, height, pixels), &FreeSurface);
+  g_object_set_data_full(G_OBJECT(window), kLookKey, SurfaceOfPixels(width, height, pixels, scale), &FreeSurface);
   gtk_widget_queue_draw(window);
   return true;
+}
+
+int LayeredLookScale(const CWnd& wnd) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  return window ? std::clamp(gtk_widget_get_scale_factor(window), 1, 4) : 1;
 }
 
 // A dialog inside another window is cut to its shape and made see-through in the same way: the

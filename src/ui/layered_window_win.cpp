@@ -45,14 +45,16 @@ bool PushLook(CWnd& wnd, const POINT* destination, int width, int height, const 
 
 }  // namespace
 
-bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels) {
+bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std::uint32_t* pixels, int) {
   const POINT destination{at.x, at.y};
   return PushLook(wnd, &destination, width, height, pixels);
 }
 
-bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels) {
+bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels, int) {
   return PushLook(wnd, nullptr, width, height, pixels);
 }
+
+int LayeredLookScale(const CWnd&) { return 1; }
 
 void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int, int, const std::uint32_t*) {
   HWND hwnd = static_cast<HWND>(wnd.GetSafeHwnd());

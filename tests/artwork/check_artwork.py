@@ -166,13 +166,14 @@ def check_opaque(name):
     expect(all(min(a) == 255 for a in alphas(rows)), "has pixels that are not fully opaque")
 
 
-def check_band_seams():
-    """The middle piece is repeated between the others: their facing columns must match it."""
-    middle = [row[0:4] for row in png_rgba((PICS / "172-band-middle.png").read_bytes())]
-    left = png_rgba((PICS / "203-band-left.png").read_bytes())
-    right = png_rgba((PICS / "206-band-right.png").read_bytes())
-    expect([r[-4:] for r in left] == middle, "last column of the left piece differs from the middle")
-    expect([r[:4] for r in right] == middle, "first column of the right piece differs from the middle")
+def check_band_seams(folder=""):
+    """The middle piece is repeated between the others: their facing columns must match its last
+    and first (at 2x the middle piece is two columns wide)."""
+    middle = png_rgba((PICS / folder / "172-band-middle.png").read_bytes())
+    left = png_rgba((PICS / folder / "203-band-left.png").read_bytes())
+    right = png_rgba((PICS / folder / "206-band-right.png").read_bytes())
+    expect([r[-4:] for r in left] == [r[:4] for r in middle], "last column of the left piece differs from the middle")
+    expect([r[:4] for r in right] == [r[-4:] for r in middle], "first column of the right piece differs from the middle")
 
 
 def check_login_shape():
@@ -208,6 +209,18 @@ def check_popup_bitmap():
     greens = sum(1 for y in range(abs(h)) for x in range(w) if pixel(x, y) == GREEN)
     expect(greens > 0, "no pure green pixel: nothing of the panel would be transparent")
     expect(pixel(352, 235) != GREEN, "the middle of the panel is transparent")
+    return pixel
+
+
+def check_double_popup_bitmap():
+    """The panel at 2x (a PNG): twice the size, its key-green pixels exactly the 1x bitmap's
+    enlarged, since the window's shape comes from the 1x bitmap."""
+    single = check_popup_bitmap()
+    rows = png_rgba((PICS / "2x" / "318-popup.png").read_bytes())
+    expect(len(rows) == 2 * 471 and len(rows[0]) == 2 * 739 * 4, "expected 1478x942")
+    wrong = [(x, y) for y in range(2 * 471) for x in range(2 * 739)
+             if (tuple(rows[y][4 * x:4 * x + 3]) == GREEN) != (single(x // 2, y // 2) == GREEN)]
+    expect(not wrong, f"{len(wrong)} pixels differ in being key green from the 1x bitmap, first {wrong[:3]}")
 
 
 def parse_dib(blob, side):
@@ -262,10 +275,10 @@ def check_app_icon():
             parse_dib(blob, w)
 
 
-def check_listing():
-    table = {pid: name for pid, name, _, _ in PICTURES}
+def read_listing(listing):
+    """A list of pictures in res/ (lines of id, a tab, a file under res/pictures/): {id: file}."""
     listed = {}
-    for n, line in enumerate((RES / "pictures.txt").read_text(encoding="utf-8").splitlines(), 1):
+    for n, line in enumerate((RES / listing).read_text(encoding="utf-8").splitlines(), 1):
         if not line or line.startswith("#"):
             continue
         key, sep, name = line.partition("\t")
@@ -273,10 +286,51 @@ def check_listing():
         expect(int(key) not in listed, f"id {key} listed twice")
         expect((PICS / name).is_file(), f"line {n} names {name}, which does not exist")
         listed[int(key)] = name
+    return listed
+
+
+def check_listing():
+    table = {pid: name for pid, name, _, _ in PICTURES}
+    listed = read_listing("pictures.txt")
     expect(set(listed) == set(table), f"missing {sorted(set(table) - set(listed))}, "
                                       f"unexpected {sorted(set(listed) - set(table))}")
     wrong = [pid for pid in table if listed[pid] != table[pid]]
     expect(not wrong, f"ids listed with another file: {wrong}")
+
+
+def check_double(pid, name, w, h):
+    """A picture drawn at twice the size: exactly twice the size, and the same drawing: halved
+    (2 x 2 pixels averaged) it is close to the ordinary picture on every row sampled."""
+    double = png_rgba((PICS / name).read_bytes())
+    expect(len(double) == 2 * h and len(double[0]) == 2 * w * 4, f"expected {2 * w}x{2 * h}")
+    single = png_rgba((PICS / next(n for i, n, _, _ in PICTURES if i == pid)).read_bytes())
+    def premultiplied(row, x, c):
+        # Colours weighed by their alpha: a transparent pixel's colour counts for nothing.
+        return row[4 * x + c] * (row[4 * x + 3] if c < 3 else 255) / 255
+
+    total = count = 0
+    for y in range(0, h, 3):
+        top, bottom = double[2 * y], double[2 * y + 1]
+        for x in range(w):
+            for c in range(4):
+                halved = sum(premultiplied(row, 2 * x + dx, c) for row in (top, bottom) for dx in (0, 1)) / 4
+                total += abs(halved - premultiplied(single[y], x, c))
+                count += 1
+    mean = total / count
+    expect(mean <= 8, f"halved, it differs from the ordinary picture by {mean:.1f} on average")
+
+
+def check_double_listing():
+    listed = read_listing("pictures-2x.txt")
+    ids = {pid for pid, _, _, _ in PICTURES}
+    expect(listed and set(listed) <= ids, f"ids that are no picture: {sorted(set(listed) - ids)}")
+
+
+def check_double_login_shape():
+    a = alphas(png_rgba((PICS / read_listing("pictures-2x.txt")[319]).read_bytes()))
+    expect(a[0][0] == 0 and a[-1][-1] == 0, "corners are not transparent")
+    x0, y0, x1, y1 = (2 * v for v in POPUP_REGION)
+    expect(all(min(row[x0:x1]) == 255 for row in a[y0:y1]), "the region under the popup is not fully opaque")
 
 
 def main():
@@ -286,13 +340,20 @@ def main():
                for pid, name, _, _ in PICTURES if pid in OPAQUE]
     checks += [
         ("band pieces meet without a seam", check_band_seams, ()),
+        ("band pieces at 2x meet without a seam", check_band_seams, ("2x",)),
         ("login picture is alpha-shaped and opaque under the popup", check_login_shape, ()),
         ("overlay tile has colour", check_overlay_tile, ()),
         ("bitmap 318 is 739x471 24-bit with pure green transparent areas", check_popup_bitmap, ()),
+        ("bitmap 318 at 2x keeps the 1x bitmap's key-green pixels", check_double_popup_bitmap, ()),
         ("uninstall.ico is one 16x16 32-bit BMP image in 1150 bytes", check_uninstall_icon, ()),
         ("vorlund.ico holds 16, 24, 32, 48, 64 and 256 at 32 bits", check_app_icon, ()),
         ("pictures.txt lists every picture once, by an existing file", check_listing, ()),
+        ("pictures-2x.txt lists pictures once, by existing files", check_double_listing, ()),
+        ("the login picture at 2x is alpha-shaped and opaque under the popup", check_double_login_shape, ()),
     ]
+    doubles = read_listing("pictures-2x.txt")
+    checks += [(f"picture {pid} at 2x is twice {w}x{h}, the same drawing", check_double, (pid, name, w, h))
+               for pid, name, w, h in PICTURES for name in [doubles.get(pid)] if name]
     passed = failed = 0
     for title, fn, args in checks:
         try:

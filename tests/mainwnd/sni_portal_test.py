@@ -117,6 +117,36 @@ def item_with_menu(watcher):
     return (name, menu_path.group(1) if menu_path else "/"), entries
 
 
+def icon_pixmaps(name):
+    """The item's IconPixmap, read over the bus: [(width, height, ARGB bytes)]."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    reply = bus.call_sync(name, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                          GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "IconPixmap")), GLib.VariantType("(v)"),
+                          Gio.DBusCallFlags.NONE, 10000, None)
+    return [(w, h, bytes(data)) for w, h, data in reply.unpack()[0]]
+
+
+def icon_file_picture(side):
+    """The program icon's own picture of `side` pixels, as ARGB bytes in network order."""
+    from PIL import Image
+    icon = Image.open(HERE.parents[2] / "res" / "icons" / "vorlund.ico")
+    picture = icon.ico.getimage((side, side)).convert("RGBA")
+    return b"".join(bytes((a, r, g, b)) for r, g, b, a in picture.getdata())
+
+
+def item_icon_sizes(name):
+    """The item carries the icon at the usual tray sizes and at twice them, each the icon file's
+    own drawing of that size, so that a host at scale factor 2 need not enlarge a small one."""
+    pixmaps = icon_pixmaps(name)
+    sides = sorted(w for w, h, _ in pixmaps)
+    check(all(w == h and len(data) == w * h * 4 for w, h, data in pixmaps) and {16, 22, 24, 32, 48, 64} <= set(sides),
+          "the item's IconPixmap holds square pictures of 16 to 64 pixels", sides)
+    for side in (32, 64):
+        data = next((d for w, _, d in pixmaps if w == side), b"")
+        check(data == icon_file_picture(side), f"its {side} x {side} picture is the icon file's own", len(data))
+
+
 def sni_and_portal():
     """A desktop with a StatusNotifier host and the portal, on X11 with an XEmbed tray beside."""
     watcher, portal = Fake("watcher"), Fake("portal", "as-asked")
@@ -127,6 +157,8 @@ def sni_and_portal():
         if app.wid is None:
             return
         item, entries = item_with_menu(watcher)
+        if item:
+            item_icon_sizes(item[0])
         time.sleep(1)
         check(tray_icons() == icons_before, "no XEmbed icon beside the item", tray_icons())
 

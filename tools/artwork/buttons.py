@@ -30,8 +30,9 @@ def style(state, danger=False):
 
 
 def plate(w, h, box, radius, st, glow_colour=None):
-    """An RGBA picture w x h holding one plate in `box` (x0, y0, x1, y1, exclusive ends)."""
-    s = p.SS
+    """An RGBA picture w x h holding one plate in `box` (x0, y0, x1, y1, exclusive ends), in
+    device pixels at p.DPR."""
+    s = p.SS * p.DPR
     img = p.canvas(w * s, h * s)
     x0, y0, x1, y1 = box
     outer = p.Pen(w, h)
@@ -53,14 +54,14 @@ def plate(w, h, box, radius, st, glow_colour=None):
         shade = p.Pen(w, h)
         shade.line([(x0 + radius - 1, y0 + 1.8), (x1 - radius + 1, y0 + 1.8)], 1.4)
         p.fill(img, (0, 0, 0, 120), shade.mask)
-    return p.down(img, w, h)
+    return p.down(img, w * p.DPR, h * p.DPR)
 
 
 def ink(img, mask, st, shadow=True):
     """Paints a glyph mask (picture-sized) in the state's ink over img, with a hard dark shadow."""
     if shadow:
         sh = Image.new("L", mask.size, 0)
-        sh.paste(mask, (0, 1))
+        sh.paste(mask, (0, p.DPR))
         p.fill(img, (0, 0, 0, 170), sh)
     p.fill(img, st["ink"], mask)
 
@@ -152,15 +153,15 @@ def label_button(w, h, box, label, state, px=12, glyph=None, radius=4, danger=Fa
     st = dict(style(state, danger), **(style_over or {}))
     img = plate(w, h, box, radius, st, p.EMBER if state == "hover" else None)
     x0, y0, x1, y1 = box
-    text = p.text_mask(label, px)
+    text = p.text_mask(label, px * p.DPR)
     gap, gw = (4, 13) if glyph else (0, 0)
-    left = x0 + (x1 - x0 - (gw + gap + text.width)) // 2
+    left = x0 + (x1 - x0 - (gw + gap + text.width / p.DPR)) // 2
     cy = (y0 + y1) / 2 + st["sink"]
     if glyph:
         pen = p.Pen(w, h)
         GLYPHS[glyph](pen, left + gw / 2, cy)
         ink(img, pen.result(), st)
-    full = Image.new("L", (w, h), 0)
-    full.paste(text, (left + gw + gap, round(cy - text.height / 2)))
+    full = Image.new("L", (w * p.DPR, h * p.DPR), 0)
+    full.paste(text, (round((left + gw + gap) * p.DPR), round(cy * p.DPR - text.height / 2)))
     ink(img, full, st)
     return img

@@ -32,41 +32,47 @@ PLATE_TOP, PLATE_BOTTOM = 1, 23  # the same rows for both kinds, so all plates l
 
 
 def band_column():
-    """The 30 rows every band piece shares: a lit top edge, stone falling to night, a gold rule."""
-    body = p.ramp(26, [(0.0, (34, 45, 80)), (0.5, (20, 27, 50)), (1.0, (11, 15, 29))])
-    rows = [(60, 76, 118, 255)] + body + [(7, 10, 20, 255), (186, 146, 66, 255), (26, 20, 12, 255)]
-    assert len(rows) == BAND_H
+    """The 30 rows every band piece shares: a lit top edge, stone falling to night, a gold rule;
+    p.DPR device rows each."""
+    d = p.DPR
+    body = p.ramp(26 * d, [(0.0, (34, 45, 80)), (0.5, (20, 27, 50)), (1.0, (11, 15, 29))])
+    rows = [(60, 76, 118, 255)] * d + body + [(7, 10, 20, 255)] * d + [(186, 146, 66, 255)] * d + \
+        [(26, 20, 12, 255)] * d
+    assert len(rows) == BAND_H * d
     return rows
 
 
 def band_background(w):
-    col = Image.new("RGBA", (1, BAND_H))
+    d = p.DPR
+    col = Image.new("RGBA", (1, BAND_H * d))
     col.putdata(band_column())
-    return col.resize((w, BAND_H), Image.NEAREST)
+    return col.resize((w * d, BAND_H * d), Image.NEAREST)
 
 
 def band_left():
-    w = 203
+    """203, at the device scale p.DPR."""
+    w, d = 203, p.DPR
     img = band_background(w)
     # Stone grain and a warm glow behind the mark, both fading out well before the right edge,
     # where the piece must meet the one-pixel middle piece seamlessly.
-    grain = p.stone(w, 27, 203, img.crop((0, 0, w, 27)), depth=30)
-    fade = p.hgradient(w, 27, [(0.0, (0, 0, 0, 255)), (0.7, (0, 0, 0, 120)), (0.88, (0, 0, 0, 0))])
+    grain = p.stone(w * d, 27 * d, 203, img.crop((0, 0, w * d, 27 * d)), depth=30)
+    fade = p.hgradient(w * d, 27 * d, [(0.0, (0, 0, 0, 255)), (0.7, (0, 0, 0, 120)), (0.88, (0, 0, 0, 0))])
     grain.putalpha(fade.getchannel("A"))
     img.alpha_composite(grain)
     warm = p.Pen(w, BAND_H, 1)
     warm.ellipse((-20, -14, 60, 44))
-    img.alpha_composite(p.glow(warm.result(), 12, p.EMBER, 45).crop((0, 0, w, 27)))
-    img.alpha_composite(mark.mark(22), (6, 3))
-    name = p.text_mask("VORLUND", 15, bold=True, tracking=2)
-    at = (34, (27 - name.height) // 2)
+    img.alpha_composite(p.glow(warm.result(), 12 * d, p.EMBER, 45).crop((0, 0, w * d, 27 * d)))
+    img.alpha_composite(mark.mark(22), (6 * d, 3 * d))
+    name = p.text_mask("VORLUND", 15 * d, bold=True, tracking=2 * d)
+    at = (34 * d, (27 * d - name.height) // 2)
     p.draw_text(img, name, at, p.gold_paint(*name.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD),
-                shadow=(0, 0, 0, 200), halo=(p.EMBER, 3, 70))
-    x = at[0] + name.width + 8
-    rule = Image.new("RGBA", (1, 14), p.rgba(p.GOLD_DARK, 200))
-    img.alpha_composite(rule, (x, 7))
-    sub = p.text_mask("登录器", 12)
-    p.draw_text(img, sub, (x + 7, (27 - sub.height) // 2), (210, 180, 116), shadow=(0, 0, 0, 200))
+                shadow=(0, 0, 0, 200), shadow_offset=(0, d), halo=(p.EMBER, 3 * d, 70))
+    x = at[0] + name.width + 8 * d
+    rule = Image.new("RGBA", (d, 14 * d), p.rgba(p.GOLD_DARK, 200))
+    img.alpha_composite(rule, (x, 7 * d))
+    sub = p.text_mask("登录器", 12 * d)
+    p.draw_text(img, sub, (x + 7 * d, (27 * d - sub.height) // 2), (210, 180, 116), shadow=(0, 0, 0, 200),
+                shadow_offset=(0, d))
     return img
 
 
@@ -75,27 +81,37 @@ def band_middle():
 
 
 def band_right():
-    """The right end, under the window buttons: a recessed tray with a gold edge."""
-    w = 92
+    """The right end, under the window buttons: a recessed tray with a gold edge; at p.DPR."""
+    w, d = 92, p.DPR
     img = band_background(w)
     tray = p.Pen(w, BAND_H)
     tray.rounded((3, 2, w + 6, 28), 5)
     edge = p.Pen(w, BAND_H)
     edge.rounded((3, 2, w + 6, 28), 5, outline_width=1)
-    s = p.SS
+    s = p.SS * d
     big = p.canvas(w * s, BAND_H * s)
     p.fill(big, p.vgradient(w * s, BAND_H * s, [(0.0, (6, 9, 18)), (1.0, (14, 19, 36))]), tray.mask)
     p.fill(big, (150, 114, 50, 200), edge.mask)
-    img.alpha_composite(p.down(big, w, BAND_H))
+    img.alpha_composite(p.down(big, w * d, BAND_H * d))
     # The gold rule runs on beneath the tray.
-    img.paste(band_background(w).crop((0, 28, w, BAND_H)), (0, 28))
+    img.paste(band_background(w).crop((0, 28 * d, w * d, BAND_H * d)), (0, 28 * d))
     return img
 
 
 def pictures():
-    out = [(203, "203-band-left.png", band_left()),
-           (172, "172-band-middle.png", band_middle()),
-           (206, "206-band-right.png", band_right())]
+    return band_pictures() + button_pictures()
+
+
+def band_pictures():
+    """The band's three pieces, at the device scale p.DPR."""
+    return [(203, "203-band-left.png", band_left()),
+            (172, "172-band-middle.png", band_middle()),
+            (206, "206-band-right.png", band_right())]
+
+
+def button_pictures():
+    """The caption buttons, at the device scale p.DPR."""
+    out = []
     w, h = SQUARE_SIZE
     for role, ids, glyph, danger in SQUARE:
         for pid, state in zip(ids, b.STATES):

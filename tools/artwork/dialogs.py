@@ -15,16 +15,18 @@ TITLE_BAND = 30  # the title text sits at y 7..32, the message at y 33..63
 
 
 def box_background():
-    img = p.vgradient(BG_W, BG_H, [(0.0, (30, 40, 70)), (0.3, (18, 24, 44)), (1.0, (10, 14, 27))])
-    img = p.stone(BG_W, BG_H, 304, img, depth=28)
+    """304, at the device scale p.DPR."""
+    d = p.DPR
+    img = p.vgradient(BG_W * d, BG_H * d, [(0.0, (30, 40, 70)), (0.3, (18, 24, 44)), (1.0, (10, 14, 27))])
+    img = p.stone(BG_W * d, BG_H * d, 304, img, depth=28)
     o = BG_SHIFT
     # Title band: a warmer, darker strip closed by a gold rule that fades at its ends.
-    band = p.vgradient(BOX_W, TITLE_BAND, [(0.0, (46, 40, 44, 150)), (1.0, (12, 12, 22, 120))])
-    img.alpha_composite(band, (o, o))
-    p.fading_line(img, o + TITLE_BAND, o + 6, o + BOX_W - 6, p.GOLD, 230)
-    p.fading_line(img, o + TITLE_BAND + 1, o + 6, o + BOX_W - 6, (0, 0, 0), 160)
+    band = p.vgradient(BOX_W * d, TITLE_BAND * d, [(0.0, (46, 40, 44, 150)), (1.0, (12, 12, 22, 120))])
+    img.alpha_composite(band, (o * d, o * d))
+    p.fading_line(img, (o + TITLE_BAND) * d, (o + 6) * d, (o + BOX_W - 6) * d, p.GOLD, 230, thickness=d)
+    p.fading_line(img, (o + TITLE_BAND + 1) * d, (o + 6) * d, (o + BOX_W - 6) * d, (0, 0, 0), 160, thickness=d)
     # Frame: a dark outer edge on the window border, a gold line inside it, studs in the corners.
-    s = p.SS
+    s = p.SS * d
     big = p.canvas(BG_W * s, BG_H * s)
     edge = p.Pen(BG_W, BG_H)
     edge.rounded((o, o, o + BOX_W, o + BOX_H), 1, outline_width=1)
@@ -37,7 +39,7 @@ def box_background():
         for y in (o + 3.5, o + BOX_H - 3.5):
             p.diamond(studs, x, y, 3)
     p.fill(big, p.gold_paint(BG_W * s, BG_H * s, p.GOLD_PALE, p.GOLD, p.GOLD_DARK), studs.mask)
-    img.alpha_composite(p.down(big, BG_W, BG_H))
+    img.alpha_composite(p.down(big, BG_W * d, BG_H * d))
     return img
 
 
@@ -55,12 +57,12 @@ def box_button(label, primary, active):
 
 
 def close_glyph():
-    """316: a 9 x 8 cross, the same in every state."""
+    """316: a 9 x 8 cross, the same in every state; at the device scale p.DPR."""
     w, h = 9, 8
     pen = p.Pen(w, h)
     pen.line([(1.2, 1.0), (7.8, 7.0)], 1.5)
     pen.line([(7.8, 1.0), (1.2, 7.0)], 1.5)
-    img = p.canvas(w, h)
+    img = p.canvas(w * p.DPR, h * p.DPR)
     p.fill(img, p.GOLD_LIGHT, pen.result())
     return img
 
@@ -74,8 +76,8 @@ DOTS = 8
 
 def spinner_frame(k):
     """Frame k (0..3) of the spinner: eight gold dots fading along a tail behind a bright head that
-    moves a quarter turn per frame, so four frames make one full turn."""
-    s = p.SS
+    moves a quarter turn per frame, so four frames make one full turn; at the device scale p.DPR."""
+    s = p.SS * p.DPR
     img = p.canvas(SPIN * s, SPIN * s)
     c = SPIN / 2
     head = 2 * k
@@ -88,17 +90,22 @@ def spinner_frame(k):
         dot.ellipse((x - r, y - r, x + r, y + r))
         colour = p.mix(p.GOLD_PALE, p.GOLD_DARK, age / (DOTS - 1))
         p.fill(img, p.rgba(colour, 255 - 22 * age), dot.mask)
-    return p.down(img, SPIN, SPIN)
+    return p.down(img, SPIN * p.DPR, SPIN * p.DPR)
 
 
-def pictures():
+def scalable_pictures():
+    """The question box and the spinner, at the device scale p.DPR."""
     out = [(304, "304-msgbox-background.png", box_background()),
            (314, "314-msgbox-ok-normal.png", box_button("确定", True, False)),
            (313, "313-msgbox-ok-active.png", box_button("确定", True, True)),
            (312, "312-msgbox-cancel-normal.png", box_button("取消", False, False)),
            (311, "311-msgbox-cancel-active.png", box_button("取消", False, True)),
-           (316, "316-msgbox-close.png", close_glyph()),
-           (275, "275-overlay-tile.png", Image.new("RGBA", (1, 1), TILE))]
+           (316, "316-msgbox-close.png", close_glyph())]
     for k in range(4):
         out.append((276 + k, f"{276 + k}-overlay-spinner-{k + 1}.png", spinner_frame(k)))
     return out
+
+
+def pictures():
+    # The overlay's one-pixel tile is a flat colour: no size draws it sharper.
+    return scalable_pictures() + [(275, "275-overlay-tile.png", Image.new("RGBA", (1, 1), TILE))]

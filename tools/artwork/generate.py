@@ -23,6 +23,7 @@ import dialogs  # noqa: E402
 import fileformats  # noqa: E402
 import login  # noqa: E402
 import mark  # noqa: E402
+import paint  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ICON_SIZES = (16, 24, 32, 48, 64, 256)
@@ -51,6 +52,23 @@ def main():
     assert len(uninstall) == 1150
     write(out / "default-data" / "uninstall.ico", uninstall)
 
+    # The pictures drawn again at twice the size for scale-factor-2 screens, in a folder and a
+    # list of their own; the others are shown enlarged there.
+    paint.DPR = 2
+    doubles = (caption.band_pictures() + caption.button_pictures() + dialogs.scalable_pictures() + login.button_pictures()
+               + [(319, "319-login.png", login.login_picture())])
+    paint.DPR = 1
+    for _, name, img in doubles:
+        write(out / "pictures" / "2x" / name, fileformats.png_bytes(img))
+    double_lines = ["# Pictures at twice the size, for scale factor 2: id, a tab, the file under res/pictures/."]
+    double_lines += [f"{pid}\t2x/{name}" for pid, name, _ in sorted(doubles, key=lambda t: t[0])]
+    write(out / "pictures-2x.txt", ("\n".join(double_lines) + "\n").encode("utf-8"))
+    # The popup's panel at 2x is for the Linux edition only, which reads PNG as well: a quarter
+    # of the bytes of a bitmap.
+    paint.DPR = 2
+    write(out / "pictures" / "2x" / "318-popup.png", fileformats.png_bytes(login.popup_bitmap()))
+    paint.DPR = 1
+
     # The list keeps its comment lines and gets one line per PNG picture, by id.
     listing = out / "pictures.txt"
     head = []
@@ -58,7 +76,7 @@ def main():
         head = [ln for ln in listing.read_text(encoding="utf-8").splitlines() if ln.startswith("#")]
     lines = head + [f"{pid}\t{name}" for pid, name, _ in sorted(pictures, key=lambda t: t[0])]
     write(listing, ("\n".join(lines) + "\n").encode("utf-8"))
-    print(f"{len(pictures)} pictures, 1 bitmap, 2 icons written under {out}")
+    print(f"{len(pictures)} pictures, {len(doubles)} at 2x, 1 bitmap (and at 2x), 2 icons written under {out}")
 
 
 if __name__ == "__main__":

@@ -17,11 +17,17 @@ CREST = (188, 118, 100)  # centre x, centre y, radius: the medallion rising abov
 LS = 2  # supersampling of the login picture (it is large; its shapes are large too)
 
 
+def ls():
+    """Mask pixels per picture pixel: the supersampling at the device scale p.DPR."""
+    return LS * p.DPR
+
+
 # ---- shape ---------------------------------------------------------------------------------
 
-def shape(inset, scale=LS):
+def shape(inset, scale=None):
     """The picture's opaque outline shrunk by `inset` pixels: the panel with notched corners and
-    the crest's disc, as an L mask at `scale`."""
+    the crest's disc, as an L mask at `scale` (ls() when not given)."""
+    scale = scale or ls()
     m = Image.new("L", (W * scale, H * scale), 0)
     d = ImageDraw.Draw(m)
     x0, y0, x1, y1 = PANEL
@@ -36,7 +42,7 @@ def shape(inset, scale=LS):
     return m
 
 
-def ring(outer, inner, scale=LS):
+def ring(outer, inner, scale=None):
     return ImageChops.subtract(shape(outer, scale), shape(inner, scale))
 
 
@@ -50,15 +56,17 @@ def ridge(rng, base, amplitude, waves):
             for x in range(W + 1)]
 
 
-def silhouette(heights, scale=LS):
+def silhouette(heights, scale=None):
+    scale = scale or ls()
     m, d = p.new_mask(W * scale, H * scale)
     pts = [(x * scale, y * scale) for x, y in enumerate(heights)]
     d.polygon(pts + [(W * scale, H * scale), (0, H * scale)], fill=255)
     return m
 
 
-def castle(scale=LS):
+def castle(scale=None):
     """A keep with towers and spires on the left hills, and the lit windows in it."""
+    scale = scale or ls()
     m, d = p.new_mask(W * scale, H * scale)
     lights = []
 
@@ -84,7 +92,7 @@ def castle(scale=LS):
 
 
 def scenery():
-    s = LS
+    s = ls()
     w, h = W * s, H * s
     rng = random.Random(319)
     img = p.vgradient(w, h, [(0.0, (6, 9, 22)), (0.18, (10, 14, 32)), (0.5, (26, 32, 64)),
@@ -124,7 +132,7 @@ def scenery():
 
 def crest(img):
     """The medallion: a dark disc with gold rings and ticks, the mark in its middle."""
-    s = LS
+    s = ls()
     w, h = img.size
     cx, cy, r = CREST
     disc, d = p.new_mask(w, h)
@@ -135,7 +143,7 @@ def crest(img):
     d.ellipse(((cx - 60) * s, (cy - 60) * s, (cx + 60) * s, (cy + 60) * s), fill=255)
     img.alpha_composite(p.glow(halo, 24 * s, p.EMBER, 90))
     gold = p.gold_paint(w, h, p.GOLD_PALE, p.GOLD, p.GOLD_DARK)
-    rings = p.Pen(W, H, s)
+    rings = p.Pen(W, H, LS)
     rings.ellipse((cx - 86, cy - 86, cx + 86, cy + 86), outline_width=2)
     rings.ellipse((cx - 80, cy - 80, cx + 80, cy + 80), outline_width=1)
     for i in range(36):
@@ -147,7 +155,9 @@ def crest(img):
 
 
 def login_picture():
-    s = LS
+    """The picture at the device scale p.DPR: every shape drawn at that size, none enlarged."""
+    s = ls()
+    dpr = p.DPR
     w, h = W * s, H * s
     outline = shape(0)
     img = p.canvas(w, h)
@@ -177,7 +187,7 @@ def login_picture():
     p.fill(img, gold, ring(0, 3))
     p.fill(img, (10, 8, 6, 220), ring(3, 5))
     p.fill(img, p.rgba(p.GOLD, 150), ring(10, 11))
-    studs = p.Pen(W, H, s)
+    studs = p.Pen(W, H, LS)
     x0, y0, x1, y1 = PANEL
     for cx, cy in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
         k = NOTCH / math.sqrt(2)  # on the middle of the corner's arc
@@ -186,20 +196,22 @@ def login_picture():
         p.diamond(studs, cx, y1 - 1.5, 5)
     p.fill(img, gold, studs.mask)
 
-    img = p.down(img, W, H)
-    img.alpha_composite(mark.mark(128), (CREST[0] - 64, CREST[1] - 66))
+    img = p.down(img, W * dpr, H * dpr)
+    img.alpha_composite(mark.mark(128), ((CREST[0] - 64) * dpr, (CREST[1] - 66) * dpr))
 
-    title = p.text_mask("VORLUND", 44, bold=True, tracking=6)
-    at = (CREST[0] - title.width // 2, 236)
+    # Text and rule in device pixels; their places below in picture pixels are the same at 1x.
+    title = p.text_mask("VORLUND", 44 * dpr, bold=True, tracking=6 * dpr)
+    at = (CREST[0] * dpr - title.width // 2, 236 * dpr)
     p.draw_text(img, title, at, p.gold_paint(*title.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD_DARK),
-                shadow=(0, 0, 0, 230), shadow_offset=(0, 2), halo=(p.EMBER, 8, 120))
-    sub = p.text_mask("欢迎回来，冒险者", 18)
-    sy = at[1] + title.height + 18
-    p.draw_text(img, sub, (CREST[0] - sub.width // 2, sy), (236, 214, 166), shadow=(0, 0, 0, 220))
-    rule_y = sy + sub.height + 14
-    p.fading_line(img, rule_y, CREST[0] - 110, CREST[0] + 110, p.GOLD, 220)
+                shadow=(0, 0, 0, 230), shadow_offset=(0, 2 * dpr), halo=(p.EMBER, 8 * dpr, 120))
+    sub = p.text_mask("欢迎回来，冒险者", 18 * dpr)
+    sy = at[1] + title.height + 18 * dpr
+    p.draw_text(img, sub, (CREST[0] * dpr - sub.width // 2, sy), (236, 214, 166), shadow=(0, 0, 0, 220),
+                shadow_offset=(0, dpr))
+    rule_y = sy + sub.height + 14 * dpr
+    p.fading_line(img, rule_y, (CREST[0] - 110) * dpr, (CREST[0] + 110) * dpr, p.GOLD, 220, thickness=dpr)
     gem = p.Pen(W, H, p.SS)
-    p.diamond(gem, CREST[0], rule_y + 0.5, 4)
+    p.diamond(gem, CREST[0], rule_y / dpr + 0.5, 4)
     p.fill(img, p.GOLD_LIGHT, gem.result())
     return img
 
@@ -224,8 +236,9 @@ def popup_shape(inset, scale):
 
 def popup_bitmap():
     """318: the panel on pure green (0, 255, 0), which the popup's colour key makes transparent.
-    Its edge is hard, so no pixel blends towards the key colour."""
-    s = p.SS // 2
+    Its edge is hard, so no pixel blends towards the key colour. At the device scale p.DPR."""
+    d = p.DPR
+    s = p.SS // 2 * d
     w, h = BMP_W * s, BMP_H * s
     img = p.vgradient(w, h, [(0.0, (36, 46, 80)), (HEADER / BMP_H, (14, 19, 36)),
                              (HEADER / BMP_H + 0.001, (13, 18, 33)), (1.0, (13, 18, 33))])
@@ -234,29 +247,36 @@ def popup_bitmap():
     gold = p.gold_paint(w, h, p.GOLD_PALE, p.GOLD, p.GOLD_DARK)
     p.fill(img, gold, ImageChops.subtract(popup_shape(0, s), popup_shape(2, s)))
     p.fill(img, (6, 8, 16), ImageChops.subtract(popup_shape(2, s), popup_shape(3, s)))
-    img = p.down(img, BMP_W, BMP_H)
+    img = p.down(img, BMP_W * d, BMP_H * d)
 
-    img.alpha_composite(mark.mark(46), (26, 19))
-    title = p.text_mask("账号登录", 22)
-    p.draw_text(img, title, (84, 22), p.gold_paint(*title.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD),
-                shadow=(0, 0, 0, 220), halo=(p.EMBER, 5, 90))
-    tag = p.text_mask("ACCOUNT  LOGIN", 10, bold=True, tracking=2)
-    p.draw_text(img, tag, (85, 22 + title.height + 8), (150, 124, 72), shadow=(0, 0, 0, 200))
-    p.fading_line(img, HEADER - 2, 12, POPUP_W - 12, p.GOLD, 230)
-    p.fading_line(img, HEADER - 1, 12, POPUP_W - 12, (0, 0, 0), 200)
+    img.alpha_composite(mark.mark(46), (26 * d, 19 * d))
+    title = p.text_mask("账号登录", 22 * d)
+    p.draw_text(img, title, (84 * d, 22 * d), p.gold_paint(*title.size, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD),
+                shadow=(0, 0, 0, 220), shadow_offset=(0, d), halo=(p.EMBER, 5 * d, 90))
+    tag = p.text_mask("ACCOUNT  LOGIN", 10 * d, bold=True, tracking=2 * d)
+    p.draw_text(img, tag, (85 * d, 22 * d + title.height + 8 * d), (150, 124, 72), shadow=(0, 0, 0, 200),
+                shadow_offset=(0, d))
+    p.fading_line(img, (HEADER - 2) * d, 12 * d, (POPUP_W - 12) * d, p.GOLD, 230, thickness=d)
+    p.fading_line(img, (HEADER - 1) * d, 12 * d, (POPUP_W - 12) * d, (0, 0, 0), 200, thickness=d)
     # Shown only while the login page loads (the page is kept hidden until then).
-    wait = p.text_mask("正在载入登录页面……", 14)
-    p.draw_text(img, wait, p.place_centred(wait, (0, HEADER, POPUP_W, POPUP_H)), (96, 88, 74))
+    wait = p.text_mask("正在载入登录页面……", 14 * d)
+    p.draw_text(img, wait, p.place_centred(wait, (0, HEADER * d, POPUP_W * d, POPUP_H * d)), (96, 88, 74))
 
-    # Hard edge: everything outside the panel is the key colour exactly.
-    keep = popup_shape(0, 1).point(lambda v: 255 if v >= 128 else 0)
-    out = Image.new("RGB", (BMP_W, BMP_H), p.KEY_GREEN)
+    # Hard edge: everything outside the panel is the key colour exactly; at 2x on the same
+    # pixels as at 1x, since the window's shape comes from the 1x bitmap.
+    keep = popup_shape(0, 1).point(lambda v: 255 if v >= 128 else 0).resize((BMP_W * d, BMP_H * d), Image.NEAREST)
+    out = Image.new("RGB", (BMP_W * d, BMP_H * d), p.KEY_GREEN)
     out.paste(img.convert("RGB"), (0, 0), keep)
     return out
 
 
 def pictures():
-    out = [(319, "319-login.png", login_picture())]
+    return [(319, "319-login.png", login_picture())] + button_pictures()
+
+
+def button_pictures():
+    """The popup's minimise and close buttons, at the device scale p.DPR."""
+    out = []
     for role, first, size, glyph, danger in (("minimise", 320, (30, 27), "minimise", False),
                                              ("close", 323, (30, 28), "close", True)):
         w, h = size

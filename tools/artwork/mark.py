@@ -26,11 +26,11 @@ def _shrink(pts, cx, cy, k):
 
 
 def mark(size, detail=None):
-    """The mark on a transparent square of `size` pixels; the spark is left out below 32 pixels,
-    where it would only blur."""
+    """The mark on a transparent square of `size` pixels (p.DPR device pixels each); the spark is
+    left out below 32 pixels, where it would only blur."""
     if detail is None:
         detail = size >= 32
-    s = p.SS
+    s = p.SS * p.DPR
     big = size * s
     img = p.canvas(big, big)
     inset = 0.06 * size if size >= 24 else 0.5
@@ -67,7 +67,7 @@ def mark(size, detail=None):
     if size >= 48:
         img.alpha_composite(p.glow(v.mask, size * 0.05 * s, p.EMBER, 150))
     p.fill(img, p.gold_paint(big, big, p.GOLD_PALE, p.GOLD_LIGHT, p.GOLD), v.mask)
-    return p.down(img, size, size)
+    return p.down(img, size * p.DPR, size * p.DPR)
 
 
 def uninstall_mark(size=16):

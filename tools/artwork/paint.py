@@ -7,6 +7,9 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 # Shapes are drawn this many times larger and then box-filtered down, which gives smooth edges.
 SS = 4
+# Device pixels per picture pixel: 2 draws the pictures that support it for scale-factor-2
+# screens, with every coordinate still given in picture pixels.
+DPR = 1
 
 NIGHT = (7, 10, 20)
 STONE = (22, 30, 54)
@@ -108,7 +111,8 @@ def stone(w, h, seed, base, depth=26):
     """Dark stone: `base` (an RGBA picture) darkened by three octaves of noise, `depth` at most."""
     n = noise(w, h, seed, 6)
     n = Image.blend(n, noise(w, h, seed + 1, 24), 0.45)
-    n = Image.blend(n, noise(w, h, seed + 2, max(8, w // 3)), 0.25)
+    # The finest grain follows the picture's size, not its device pixels: the same stone at any DPR.
+    n = Image.blend(n, noise(w, h, seed + 2, max(8, w // (3 * DPR))), 0.25)
     shade = n.point(lambda v: 255 - depth + v * depth // 255)
     rgb = ImageChops.multiply(base.convert("RGB"), Image.merge("RGB", (shade, shade, shade)))
     out = rgb.convert("RGBA")
@@ -194,11 +198,13 @@ def draw_text(dst, mask, at, paint, shadow=None, shadow_offset=(0, 1), halo=None
 # ---- strokes and shapes (coordinates in final pixels, drawn into a supersampled mask) --------
 
 class Pen:
-    """Draws into an L mask that is `scale` times larger than the picture it belongs to."""
+    """Draws into an L mask that is `scale` times larger than the picture it belongs to (in device
+    pixels, so DPR times more again)."""
 
     def __init__(self, w, h, scale=SS):
-        self.scale = scale
-        self.mask, self.d = new_mask(w * scale, h * scale)
+        self.scale = scale * DPR
+        self.size = (w * DPR, h * DPR)
+        self.mask, self.d = new_mask(w * self.scale, h * self.scale)
 
     def _p(self, pts):
         s = self.scale
@@ -237,9 +243,8 @@ class Pen:
                    width=max(1, round(width * s)))
 
     def result(self):
-        """The mask at the picture's size."""
-        w, h = self.mask.size
-        return self.mask.resize((w // self.scale, h // self.scale), Image.BOX)
+        """The mask at the picture's size in device pixels."""
+        return self.mask.resize(self.size, Image.BOX)
 
 
 def diamond(pen, cx, cy, r):

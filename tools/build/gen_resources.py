@@ -60,6 +60,9 @@ def cmd_pictures(args):
         pathlib.Path(args.rc).write_text("\n".join(lines) + "\n", encoding="utf-8")
     if args.gresource:
         entries = [f'    <file alias="PNG/{i}">{(folder / f).as_posix()}</file>' for i, f in rows]
+        if args.list_2x:
+            entries += [f'    <file alias="PNG@2x/{i}">{(folder / f).as_posix()}</file>'
+                        for i, f in read_table(args.list_2x)]
         entries += [f'    <file alias="{alias}">{path}</file>' for alias, path in
                     (e.split("=", 1) for e in args.extra)]
         xml = ['<?xml version="1.0" encoding="UTF-8"?>', "<gresources>",
@@ -94,6 +97,7 @@ def main():
     p.add_argument("--folder", required=True)
     p.add_argument("--rc")
     p.add_argument("--gresource")
+    p.add_argument("--list-2x", help="pictures at twice the size, bundled as PNG@2x/<id>")
     p.add_argument("--extra", action="append", default=[], metavar="ALIAS=PATH")
     p.add_argument("--depfile-list")
     z = sub.add_parser("zip")
