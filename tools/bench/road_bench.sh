@@ -103,6 +103,7 @@ road() {
   echo "$work/$label-$run.log $start $login_s $entered $game_s" >"$work/$label-$run.times"
   sleep 2
   read -r game_rss game_pss count < <(python3 "$bench/tree_memory.py" "$pid")
+  python3 "$bench/tree_memory.py" --each "$pid" >"$work/$label-$run.each"
   stop_tree "$pid"
   echo "$login_s $game_s $login_rss $login_pss $game_rss $game_pss $count"
 }
@@ -170,5 +171,8 @@ if $ours; then
                 o, r(a, b), r(c, d), r(e, f), r(g, h) }'
   done
   echo "  targets: start->login <= 0.80 of MiniBrowser, login->game <= 0.90 of MiniBrowser@, game page PSS <= 1.00"
+  for label in MiniBrowser@ launcher; do
+    python3 "$bench/memory_by_process.py" "$label" $(seq -f "$work/$label-%g.each" 1 "$runs")
+  done
   "$python" "$bench/road_timeline.py" $(seq -f "$work/launcher-%g.times" 1 "$runs")
 fi
