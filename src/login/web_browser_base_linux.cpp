@@ -184,7 +184,10 @@ struct WebBrowserNative {
       g_object_unref(decision);
     }
     early.held.clear();
-    if (goesOn && early.finished) earlyFinishedSource = g_idle_add(&OnEarlyFinished, this);
+    // Low priority: after what the host's initialisation posted (the first-run tasks come before
+    // the update run that a completed page starts).
+    if (goesOn && early.finished)
+      earlyFinishedSource = g_idle_add_full(G_PRIORITY_LOW, &OnEarlyFinished, this, nullptr);
     return goesOn;
   }
 
