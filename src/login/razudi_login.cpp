@@ -36,7 +36,6 @@ BEGIN_MESSAGE_MAP(CRazudiLogin, ui::CDialog)
   ON_MESSAGE(ui::kWmSysCommand, OnSysCommand)
   ON_MESSAGE(ui::kWmNcHitTest, OnNcHitTest)
   ON_MESSAGE(ui::kWmWindowPosChanged, OnWindowPosChanged)
-  ON_COMMAND(kRunInstallTasks, OnRunInstallTasks)
 END_MESSAGE_MAP()
 
 CRazudiLogin::CRazudiLogin() : ui::CDialog(kTemplateId) {}
@@ -60,16 +59,10 @@ bool CRazudiLogin::OnInitDialog() {
   CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
   TimelineMark(L"login popup made");
-  // The tasks are file work nobody sees: they wait for the window's message loop, which first
-  // lets the login page's load go on, so the page is not held up by them.
-  Post(ui::kWmCommand, kRunInstallTasks, 0);
-  return true;
-}
-
-void CRazudiLogin::OnRunInstallTasks() {
   RunInstallTasks();
   ConfirmRunningBuild();  // shown: a freshly updated build has proved it starts
   TimelineMark(L"install tasks done");
+  return true;
 }
 
 std::vector<std::uint32_t> CRazudiLogin::ComposeLook() const {

@@ -38,7 +38,6 @@ class CRazudiLogin : public ui::CDialog {
   bool OnSysCommand(ui::Message& m);
   bool OnNcHitTest(ui::Message& m);
   bool OnWindowPosChanged(ui::Message& m);
-  void OnRunInstallTasks();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -54,9 +53,6 @@ class CRazudiLogin : public ui::CDialog {
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked
   // above it on window systems that stack by the order of showing (Wine).
   void RestackPopup(const ui::Message& windowPosChanged);
-
-  // Posted by the initialisation: the first-run tasks come once the window is up.
-  static constexpr unsigned kRunInstallTasks = 10010;
 
   std::wstring gameUrl;
   skin::ImagePtr loginPicture;

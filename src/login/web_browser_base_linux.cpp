@@ -184,10 +184,7 @@ struct WebBrowserNative {
       g_object_unref(decision);
     }
     early.held.clear();
-    // Low priority: after what the host's initialisation posted (the first-run tasks come before
-    // the update run that a completed page starts).
-    if (goesOn && early.finished)
-      earlyFinishedSource = g_idle_add_full(G_PRIORITY_LOW, &OnEarlyFinished, this, nullptr);
+    if (goesOn && early.finished) earlyFinishedSource = g_idle_add(&OnEarlyFinished, this);
     return goesOn;
   }
 
