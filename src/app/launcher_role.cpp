@@ -1,11 +1,8 @@
 // The launcher role: the main window, run modally as the application's main window.
 #include "app/razudi_app.h"
 #include "app/startup.h"
-#include "local/string_ids.h"
-#include "login/web_browser_base.h"
 #include "mainwnd/razudi_kt_dlg.h"
 #include "platform/debug_output.h"
-#include "platform/resources.h"
 #include "platform/timeline.h"
 
 namespace {
@@ -13,10 +10,7 @@ constexpr int kExitNoWindow = 1;
 }
 
 bool CRazudi_KtApp::RunLauncher() {
-  // The login page is what the player waits for first: its load starts before the windows.
   TimelineMark(L"launcher role starts");
-  if (PlatformHasDisplay()) CWebBrowserBase::StartEarly(resources::LoadText(IDS_LOGIN_URL));
-  TimelineMark(L"login page load asked for");
   CRazudi_KtDlg dialog;
   SetMainWnd(&dialog);
   // The window ends itself with 0; -1 means it could not be made (no display, for example),

@@ -15,11 +15,6 @@ class CWebBrowserBase {
  public:
   // Creates the control; a failure leaves the site without one (Activate then gives false).
   CWebBrowserBase();
-  // Starts loading an address before any site exists: the first site made takes that control
-  // over, and its Navigate to the same address goes on with the load under way, so the browser
-  // engine starts and the request goes out while the windows are built. Linux only; on Windows
-  // nothing starts before the site.
-  static void StartEarly(const std::wstring& url);
   virtual ~CWebBrowserBase();
   CWebBrowserBase(const CWebBrowserBase&) = delete;
   CWebBrowserBase& operator=(const CWebBrowserBase&) = delete;

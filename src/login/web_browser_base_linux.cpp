@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "login/early_load_linux.h"
 #include "login/offline_view_linux.h"
 #include "login/page_popups_linux.h"
 #include "login/web_context_linux.h"
@@ -58,8 +57,6 @@ struct WebBrowserNative {
   bool oldDocument = false;       // the view still shows the document of the site it came from
   std::set<std::string> oldHistory;  // the addresses of that site's back and forward list
   std::unique_ptr<OfflineView> offline;  // our page for a top document that cannot be shown
-  early_load::Handed early;              // the load this view came with, until the first Navigate
-  guint earlyFinishedSource = 0;         // tells of an early load that completed before the site was there
 
   // The offline page is seen even where the site keeps its view hidden until a document loads
   // (the login form): it takes the place the page would have.
@@ -161,41 +158,6 @@ struct WebBrowserNative {
     return true;
   }
 
-  bool TakeEarly() {
-    if (!early_load::Take(early)) return false;
-    view = early.view;
-    pageCreated = early.committed;
-    return true;
-  }
-
-  // The first Navigate: the early load of the same address goes on as this site's own; the
-  // navigations it held back get this site's answer, and a top document it already completed is
-  // reported once the caller is done. Any other address, or a failed load, is loaded anew.
-  bool ContinueEarly(const std::string& uri) {
-    if (!early.view) return false;
-    early.view = nullptr;
-    const bool goesOn = uri == early.uri && !early.failed;
-    for (WebKitPolicyDecision* decision : early.held) {
-      if (!goesOn) {
-        webkit_policy_decision_ignore(decision);
-      } else if (!OnDecidePolicy(view, decision, WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION, this)) {
-        webkit_policy_decision_use(decision);
-      }
-      g_object_unref(decision);
-    }
-    early.held.clear();
-    if (goesOn && early.finished) earlyFinishedSource = g_idle_add(&OnEarlyFinished, this);
-    return goesOn;
-  }
-
-  static gboolean OnEarlyFinished(gpointer data) {
-    auto* self = static_cast<WebBrowserNative*>(data);
-    self->earlyFinishedSource = 0;
-    const char* uri = self->view ? webkit_web_view_get_uri(self->view) : nullptr;
-    if (uri && !self->loadFailed) self->site->OnPageLoaded(text::FromUtf8(uri));
-    return G_SOURCE_REMOVE;
-  }
-
   // A taken-over view keeps the back and forward list of the site it came from, which no control
   // made anew would have: going back (a page's history.back(), the mouse's back button) must not
   // bring the login form into the game page's window.
@@ -233,7 +195,7 @@ struct WebBrowserNative {
 
 CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>()) {
   native_->site = this;
-  if (!native_->TakeOver() && !native_->TakeEarly()) {
+  if (!native_->TakeOver()) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     GtkWidget* made = GTK_WIDGET(web_context::NewView(content));
     g_object_unref(content);
@@ -262,8 +224,6 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
 // The view stops reporting before the object goes: nothing calls into a site being destroyed.
 CWebBrowserBase::~CWebBrowserBase() {
   if (WebBrowserNative::Unhosted() == native_.get()) WebBrowserNative::Unhosted() = nullptr;
-  if (native_->earlyFinishedSource) g_source_remove(native_->earlyFinishedSource);
-  native_->ContinueEarly(std::string());  // held navigations are refused
   native_->offline.reset();
   WebKitWebView* view = native_->view;
   if (!view) return;
@@ -276,8 +236,6 @@ CWebBrowserBase::~CWebBrowserBase() {
   gtk_widget_destroy(GTK_WIDGET(view));
   g_object_unref(view);
 }
-
-void CWebBrowserBase::StartEarly(const std::wstring& url) { early_load::Start(text::ToUtf8(url)); }
 
 bool CWebBrowserBase::HasControl() const { return native_->view != nullptr; }
 
@@ -301,8 +259,7 @@ bool CWebBrowserBase::Navigate(const std::wstring& address) {
   url_ = address;
   if (!native_->view) return false;
   if (native_->offline) native_->offline->Reset();
-  const std::string uri = text::ToUtf8(address);
-  if (!native_->ContinueEarly(uri)) webkit_web_view_load_uri(native_->view, uri.c_str());
+  webkit_web_view_load_uri(native_->view, text::ToUtf8(address).c_str());
   return true;
 }
 

@@ -280,9 +280,6 @@ CWebBrowserBase::~CWebBrowserBase() {
   if (oleStarted) OleUninitialize();
 }
 
-// The control loads nothing before its site exists.
-void CWebBrowserBase::StartEarly(const std::wstring&) {}
-
 bool CWebBrowserBase::HasControl() const { return native_->oleObject != nullptr; }
 
 bool CWebBrowserBase::Activate() {
