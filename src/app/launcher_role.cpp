@@ -3,12 +3,14 @@
 #include "app/startup.h"
 #include "mainwnd/razudi_kt_dlg.h"
 #include "platform/debug_output.h"
+#include "platform/timeline.h"
 
 namespace {
 constexpr int kExitNoWindow = 1;
 }
 
 bool CRazudi_KtApp::RunLauncher() {
+  TimelineMark(L"launcher role starts");
   CRazudi_KtDlg dialog;
   SetMainWnd(&dialog);
   // The window ends itself with 0; -1 means it could not be made (no display, for example),

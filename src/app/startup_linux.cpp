@@ -13,18 +13,31 @@
 #include "platform/app_icons_linux.h"
 #include "platform/desktop_names_linux.h"
 #include "platform/process.h"
+#include "platform/text.h"
+#include "platform/timeline.h"
 
 namespace {
 bool displayOpened = false;
+
+// The first window of the process that reaches the screen, for the timeline.
+gboolean OnFirstMap(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  auto* widget = GTK_WIDGET(g_value_get_object(&params[0]));
+  const char* name = G_OBJECT_TYPE_NAME(widget);
+  TimelineMark(L"first window mapped (" + text::FromUtf8(name ? name : "") + L")");
+  return FALSE;  // once
 }
+}  // namespace
 
 // The windows' class is the one the desktop entries name, whatever the program file is called.
 std::uintptr_t PlatformStartUp() {
   const bool gameHost = ChooseRole(process::RawCommandLine()) == Role::GameHost;
   gdk_set_allowed_backends(gameHost ? "x11" : "x11,wayland");
   gdk_set_program_class(desktop_names::kWindowClass);
+  TimelineMark(L"main entered");
   displayOpened = gtk_init_check(nullptr, nullptr);
   if (displayOpened) app_icons::ShowProgramIconOnEveryWindow();
+  if (displayOpened && TimelineWanted())
+    g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, &OnFirstMap, nullptr, nullptr);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "login/razudi_login.h"
 #include "login/web_form_login.h"
 #include "platform/resources.h"
+#include "platform/timeline.h"
 #include "ui/key_state.h"
 #include "ui/layered_window.h"
 #include "update/update_run.h"
@@ -98,9 +99,11 @@ void CLoginPopupDlg::OnNavigationNotice() {
   const std::wstring& url = WebFormLogin::LastNavigationUrl();
   if (!WebFormLogin::HasGameMarker(url) || !loginWindow) return;
   if (updateRun.Running()) {
+    TimelineMark(L"game address held until the update run returns");
     navigationWaiting = true;
     return;
   }
+  TimelineMark(L"game address captured");
   loginWindow->SetGameUrl(url);
   loginWindow->EndDialog(0);
 }
@@ -111,6 +114,7 @@ void CLoginPopupDlg::OnNavigationNotice() {
 void CLoginPopupDlg::StartUpdateRun() {
   if (updateRunStarted) return;
   updateRunStarted = true;
+  TimelineMark(L"update run started");
   if (!updateRun.Start(*this, kUpdateRunReturned)) {
     RunUpdateCheck();
     if (webForm) webForm->UpdateRunReturned();
@@ -130,6 +134,7 @@ bool CLoginPopupDlg::OnTimer(ui::Message& m) {
 // alone again and the form takes the player's input (also when the new build failed to start).
 void CLoginPopupDlg::OnUpdateRunReturned() {
   KillTimer(kProgressTimer);
+  TimelineMark(L"update run returned");
   if (updateRun.Finish()) std::exit(0);
   if (loginWindow) loginWindow->ShowUpdateProgress(UpdateProgress{});
   if (webForm) webForm->UpdateRunReturned();

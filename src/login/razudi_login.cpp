@@ -10,6 +10,7 @@
 #include "login/login_popup_dlg.h"
 #include "platform/process.h"
 #include "platform/resources.h"
+#include "platform/timeline.h"
 #include "skin/custom_message_box.h"
 #include "skin/layered_picture.h"
 #include "skin/png_resource.h"
@@ -45,6 +46,7 @@ CRazudiLogin::~CRazudiLogin() = default;
 
 bool CRazudiLogin::OnInitDialog() {
   ui::CDialog::OnInitDialog();
+  TimelineMark(L"login window made");
   ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
   loginPicture = LoadPngResource(kLoginPicture);
   pictureWidth = skin::ImageWidth(loginPicture.get());
@@ -52,13 +54,16 @@ bool CRazudiLogin::OnInitDialog() {
   // Read once: the picture is drawn again with every change of the update's progress.
   versionText = GetFileVersionText(process::RunningImagePath());
   DrawLayeredPicture();
+  TimelineMark(L"login picture drawn");
   ModifyStyle(0, ui::kWsMinimizeBox);
   PlaceOnScreen();
   popup = std::make_unique<CLoginPopupDlg>(this);
   CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
+  TimelineMark(L"login popup made");
   RunInstallTasks();
   ConfirmRunningBuild();  // shown: a freshly updated build has proved it starts
+  TimelineMark(L"install tasks done");
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "login/page_popups_linux.h"
 #include "login/web_context_linux.h"
 #include "platform/text.h"
+#include "platform/timeline.h"
 #include "ui/controls_linux.h"
 
 namespace {
@@ -95,8 +96,16 @@ struct WebBrowserNative {
     return self->offline && self->offline->OnLoadFailed(uri, error);
   }
 
+  static void MarkLoad(WebKitWebView* view, WebKitLoadEvent event) {
+    static const wchar_t* const kNames[] = {L"load started (request sent)", L"load redirected",
+                                            L"load committed (first bytes in)", L"load finished"};
+    const char* uri = webkit_web_view_get_uri(view);
+    TimelineMark(std::wstring(kNames[event]) + L" " + text::FromUtf8(uri ? uri : ""));
+  }
+
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
+    if (TimelineWanted()) MarkLoad(view, event);
     if (event == WEBKIT_LOAD_STARTED) self->loadFailed = false;
     if (event == WEBKIT_LOAD_COMMITTED) {
       self->pageCreated = true;

@@ -11,6 +11,7 @@
 #include "login/page_permissions_linux.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/timeline.h"
 
 namespace web_context {
 
@@ -21,6 +22,8 @@ std::vector<WebKitWebView*>& LiveViews() {
   static std::vector<WebKitWebView*> views;
   return views;
 }
+
+void OnWebProcessStarting(WebKitWebContext*, gpointer) { TimelineMark(L"web process starting"); }
 
 std::wstring Below(const std::wstring& name) {
   std::wstring data = layout::DataFolderPath();
@@ -51,6 +54,7 @@ WebKitWebContext* Shared() {
     }
     // Page content is cached: the game page's pictures need not come again on every start.
     webkit_web_context_set_cache_model(made, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    if (TimelineWanted()) g_signal_connect(made, "initialize-web-extensions", G_CALLBACK(&OnWebProcessStarting), nullptr);
     page_downloads::Watch(made);
     page_permissions::Prepare(made);
     g_object_unref(manager);

@@ -1,6 +1,7 @@
 // The login popup's browser site: the game address check, the navigation notice, the update run.
 #include "login/web_form_login.h"
 
+#include "platform/timeline.h"
 #include "ui/messages.h"
 
 namespace {
@@ -31,5 +32,6 @@ void WebFormLogin::OnPageLoaded(const std::wstring&) {
 
 void WebFormLogin::UpdateRunReturned() {
   updateReturned = true;
+  TimelineMark(L"login form placed");
   SetPlacement(layoutRect);
 }

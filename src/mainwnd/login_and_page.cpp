@@ -3,6 +3,7 @@
 #include "login/razudi_login.h"
 #include "mainwnd/page_fullscreen.h"
 #include "mainwnd/razudi_kt_dlg.h"
+#include "platform/timeline.h"
 
 std::wstring CRazudi_KtDlg::RunLogin() {
   DestroyLogin();
@@ -22,6 +23,7 @@ void CRazudi_KtDlg::CreatePageView() {
   if (!view->Create(kChildVisible, ui::CRect{}, this, kPageViewId)) return;
   pageView = view.release();
   page_fullscreen::Follow(*pageView, *this);
+  TimelineMark(L"game page view made");
   pageView->Navigate(gameUrl);
 }
 

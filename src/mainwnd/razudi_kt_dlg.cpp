@@ -7,6 +7,7 @@
 #include "mainwnd/page_focus.h"
 #include "mainwnd/page_fullscreen.h"
 #include "platform/resources.h"
+#include "platform/timeline.h"
 #include "skin/custom_message_box.h"
 #include "skin/menban_dlg.h"
 #include "skin/png_resource.h"
@@ -62,6 +63,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
   ui::FollowSystemPlacement(*this);
 
   gameUrl = RunLogin();
+  TimelineMark(L"login window over");
   // The tray icon is added here by the tray's own code.
   trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE), kTrayMenu);
 
@@ -90,6 +92,7 @@ bool CRazudi_KtDlg::OnInitDialog() {
   // A game host of another process may announce itself from now on.
   gamehost::ReceiveWindowMessages(*this, nullptr, {WM_GAMEHOST_READY});
   DestroyLogin();
+  TimelineMark(L"main window made");
   return true;
 }
 

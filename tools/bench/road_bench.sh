@@ -80,6 +80,7 @@ road() {
   local login_s bx by game_s _x _y
   if ! read -r login_s bx by < <("${probe[@]}" "$display" 201,151,63 5000 "$start" "$timeout" "$pid"); then
     stop_tree "$pid"
+    echo "$work/$label-$run.log $start - $start -" >"$work/$label-$run.times"
     echo "-"
     return
   fi
@@ -99,8 +100,10 @@ road() {
   if ! read -r game_s _x _y < <("${probe[@]}" "$display" 27,58,46 20000 "$entered" "$timeout" "$pid"); then
     game_s=-
   fi
+  echo "$work/$label-$run.log $start $login_s $entered $game_s" >"$work/$label-$run.times"
   sleep 2
   read -r game_rss game_pss count < <(python3 "$bench/tree_memory.py" "$pid")
+  python3 "$bench/tree_memory.py" --each "$pid" >"$work/$label-$run.each"
   stop_tree "$pid"
   echo "$login_s $game_s $login_rss $login_pss $game_rss $game_pss $count"
 }
@@ -135,7 +138,8 @@ echo "                      start->login  login->game   login page RSS / PSS    
 : >"$work/launcher.txt"
 
 # ---- the launcher, measured the same way once it shows its windows ----
-# It starts as the desktop shortcut starts it (argument "1"); the same road, colours and memory
+# It starts as the desktop shortcut starts it (argument "1"), with its timeline marks on its debug
+# output (VORLUND_TIMELINE=1), which are printed after the figures; the same road, colours and memory
 # probes. Until build/linux/vorlund exists and shows the login page, no figure is printed for it.
 # The programs take turns, road by road, so that all meet the machine in the same state (other
 # work on it comes and goes); each has one uncounted warm-up road first.
@@ -148,7 +152,7 @@ for run in $(seq 0 "$runs"); do
   one MiniBrowser "$run" "$minibrowser" "$login_url" || { echo "  MiniBrowser showed no login page"; exit 1; }
   one MiniBrowser@ "$run" "$minibrowser" --class="$sized_class" "$login_url" ||
     { echo "  MiniBrowser@ showed no login page"; exit 1; }
-  if $ours && ! one launcher "$run" "$launcher" 1; then
+  if $ours && ! one launcher "$run" env VORLUND_TIMELINE=1 "$launcher" 1; then
     echo "  launcher: run $run showed no login page (it ended, or took over $timeout s); its output:"
     tail -5 "$work/launcher-$run.log" 2>/dev/null | sed 's/^/    /'
     ours=false
@@ -166,4 +170,9 @@ if $ours; then
         BEGIN { printf "  ratio launcher/%-12s (medians): start->login %s, login->game %s, game page RSS %s, PSS %s\n",
                 o, r(a, b), r(c, d), r(e, f), r(g, h) }'
   done
+  echo "  targets: start->login <= 0.80 of MiniBrowser, login->game <= 0.90 of MiniBrowser@, game page PSS <= 1.00"
+  for label in MiniBrowser@ launcher; do
+    python3 "$bench/memory_by_process.py" "$label" $(seq -f "$work/$label-%g.each" 1 "$runs")
+  done
+  "$python" "$bench/road_timeline.py" $(seq -f "$work/launcher-%g.times" 1 "$runs")
 fi

@@ -3,7 +3,9 @@
 view's web, network and GPU processes are children of the program that shows it). PSS shares
 each library page among the processes that map it; RSS counts it in every one.
 
-usage: tree_memory.py PID"""
+With --each, prints "<name> <RSS KiB> <PSS KiB>" for each process of the tree instead.
+
+usage: tree_memory.py [--each] PID"""
 import pathlib
 import sys
 
@@ -39,8 +41,20 @@ def tree(pid):
     return found
 
 
+def name(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/comm").read_text().strip().replace(" ", "_") or "?"
+    except OSError:
+        return "?"
+
+
 def main():
-    tree_pids = tree(int(sys.argv[1]))
+    each = sys.argv[1] == "--each"
+    tree_pids = tree(int(sys.argv[-1]))
+    if each:
+        for pid in tree_pids:
+            print(name(pid), field(f"/proc/{pid}/status", "VmRSS"), field(f"/proc/{pid}/smaps_rollup", "Pss"))
+        return
     rss = sum(field(f"/proc/{pid}/status", "VmRSS") for pid in tree_pids)
     pss = sum(field(f"/proc/{pid}/smaps_rollup", "Pss") for pid in tree_pids)
     print(rss, pss, len(tree_pids))
