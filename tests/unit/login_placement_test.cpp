@@ -34,8 +34,12 @@ TEST(LoginPlacement, CentredWhenItFitsElseFormOnTheArea) {
       // Whatever fits of the form is on the area.
       EXPECT_GE(at.x + kForm.left, c.work.left) << c.what;
       EXPECT_GE(at.y + kForm.top, c.work.top) << c.what;
-      if (kForm.Width() <= c.work.Width()) EXPECT_LE(at.x + kForm.right, c.work.right) << c.what;
-      if (kForm.Height() <= c.work.Height()) EXPECT_LE(at.y + kForm.bottom, c.work.bottom) << c.what;
+      if (kForm.Width() <= c.work.Width()) {
+        EXPECT_LE(at.x + kForm.right, c.work.right) << c.what;
+      }
+      if (kForm.Height() <= c.work.Height()) {
+        EXPECT_LE(at.y + kForm.bottom, c.work.bottom) << c.what;
+      }
     }
   }
 }
