@@ -8,8 +8,8 @@ usage: cache_cleaning_test.py linux|windows SCREENS_DIR GAME_URL PROGRAM [ARGUME
 PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the test serves the
 game page there. Linux runs on a display of its own with a window manager; Windows on the display
 it is given, in a Wine prefix of its own. VORLUND_CACHE_FILES sets how many small files the cache
-gets for the walk (default 20000 on Linux, 1500 on Windows); the figures of the run (how long the
-overlay stayed, how often the spinner turned meanwhile) are printed. Linux also checks that what
+gets for the walk (default 20000 on Linux, 8000 on Windows: under Wine a walk of 1500 ends within
+0.1 s, shorter than one look for the overlay); the figures of the run (how long the overlay stayed, how often the spinner turned meanwhile) are printed. Linux also checks that what
 the page stores for itself (a best score in local storage) survives the cleaning and a restart,
 and that the pictures the cache held are fetched again. Prints one line per check,
 ends with 'N passed, M failed'."""
@@ -40,7 +40,7 @@ TITLE = "Vorlund登录器"
 LOGIN_SIZE = Image.open(ROOT / "res" / "pictures" / "319-login.png").size
 CLEAR_CACHE_FROM_RIGHT, CLEAR_CACHE_SIZE = 384, (85, 24)
 COOKIE = "vorlund_test_session=kept-through-cleaning"
-BULK = int(os.environ.get("VORLUND_CACHE_FILES", "20000" if EDITION == "linux" else "1500"))
+BULK = int(os.environ.get("VORLUND_CACHE_FILES", "20000" if EDITION == "linux" else "8000"))
 PICTURES = 12
 
 helpers = []        # processes this test started, ended at the end
