@@ -9,10 +9,10 @@ PROGRAM is the launcher whose login gives GAME_URL (on 127.0.0.1) at once; the t
 game page there. Linux runs on a display of its own with a window manager; Windows on the display
 it is given, in a Wine prefix of its own. VORLUND_CACHE_FILES sets how many small files the cache
 gets for the walk (default 20000 on Linux, 8000 on Windows: under Wine a walk of 1500 ends within
-0.1 s, shorter than one look for the overlay); the figures of the run (how long the overlay stayed, how often the spinner turned meanwhile) are printed. Linux also checks that what
-the page stores for itself (a best score in local storage) survives the cleaning and a restart,
-and that the pictures the cache held are fetched again. Prints one line per check,
-ends with 'N passed, M failed'."""
+0.1 s, shorter than one look for the overlay); the figures of the run (how long the overlay stayed,
+how often the spinner turned meanwhile) are printed. Linux also checks that what the page stores
+for itself (a best score in local storage) survives the cleaning and a restart, and that the
+pictures the cache held are fetched again. Prints one line per check, ends with 'N passed, M failed'."""
 import glob
 import os
 import pathlib
