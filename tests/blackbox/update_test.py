@@ -381,19 +381,24 @@ def check_good_build(display):
 
 
 def start_display():
-    """An X display of this test's own (Xvfb), for the good build's login window. Other servers
-    on the machine may take a number at the same moment: a display that does not answer is
-    given up and another started."""
+    """An X display of this test's own (Xvfb), for the good build's login window. The number is
+    one with neither a lock file nor a socket: Xvfb's own choice (-displayfd) skips only locked
+    numbers and fails on a socket that a server ended earlier left behind. Another server may
+    take the number at the same moment: a display that does not answer is given up and another
+    started."""
+    tried = set()
     for _ in range(5):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x900x24",
-                                 "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = ":" + os.read(read_end, 16).decode().strip()
-        os.close(read_end)
-        if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
-            return xvfb, display
+        number = next(n for n in range(40, 1000) if n not in tried and not os.path.exists(f"/tmp/.X{n}-lock")
+                      and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        tried.add(number)
+        display = f":{number}"
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + 10
+        while xvfb.poll() is None and time.monotonic() < end:
+            if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
+                return xvfb, display
+            time.sleep(0.1)
         xvfb.terminate()
         xvfb.wait()
     raise RuntimeError("no X display could be started")
