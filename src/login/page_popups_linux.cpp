@@ -8,7 +8,7 @@
 #include "login/new_window_policy.h"
 #include "login/page_permissions_linux.h"
 #include "platform/debug_output.h"
-#include "platform/open_in_browser_linux.h"
+#include "login/open_in_browser_linux.h"
 #include "platform/text.h"
 #include "ui/window_state.h"
 

@@ -1,10 +1,11 @@
 // Linux: web addresses to the player's default browser, through the portal or the desktop.
-#include "platform/open_in_browser_linux.h"
+#include "login/open_in_browser_linux.h"
 
 #include <gio/gio.h>
 
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "ui/session_bus_linux.h"
 
 namespace open_in_browser {
 
@@ -56,7 +57,8 @@ void Open(const std::string& address) {
     Say("default browser: refused " + address);
     return;
   }
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  // Without a session bus GIO would start one of its own that outlives the launcher.
+  GDBusConnection* bus = ui::SessionBusExists() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr;
   if (!bus) {
     OpenThroughDesktop(address);
     return;
