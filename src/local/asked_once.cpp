@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "local/file_helpers.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -35,8 +34,6 @@ bool AskedOnceRecord::TakeTurn(const std::string& question, const std::string& s
   asked[key] = value;
   std::string record;
   for (const auto& [q, s] : asked) record += q + " " + s + "\n";
-  const std::wstring fresh = path_ + L".new";
-  long error = 0;
-  if (!WriteSmallFile(fresh, record) || !files::RenameFile(fresh, path_, error)) files::DeleteFileAt(fresh);
+  ReplaceSmallFile(path_, record);
   return true;
 }

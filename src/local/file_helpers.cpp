@@ -92,3 +92,12 @@ bool WriteSmallFile(const std::wstring& path, const std::string& bytes) {
   std::unique_ptr<files::ExclusiveFile> file = files::ExclusiveFile::Create(path);
   return file && file->Append(bytes);
 }
+
+bool ReplaceSmallFile(const std::wstring& path, const std::string& bytes) {
+  const std::wstring fresh = path + L".new";
+  long error = 0;
+  files::DeleteFileAt(fresh);
+  if (WriteSmallFile(fresh, bytes) && files::RenameFile(fresh, path, error)) return true;
+  files::DeleteFileAt(fresh);
+  return false;
+}

@@ -26,3 +26,7 @@ bool ReadSmallFile(const std::wstring& path, std::string& out, std::size_t limit
 
 // Creates the file, or empties it, and writes `bytes`; false when that failed.
 bool WriteSmallFile(const std::wstring& path, const std::string& bytes);
+
+// Writes `bytes` beside the file ("<path>.new") and renames that over it, so that a reader finds
+// the old whole file or the new one; nothing is left beside it when that failed (false).
+bool ReplaceSmallFile(const std::wstring& path, const std::string& bytes);

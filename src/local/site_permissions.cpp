@@ -2,7 +2,6 @@
 #include "local/site_permissions.h"
 
 #include "local/file_helpers.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -78,12 +77,4 @@ void SitePermissions::Load(const std::wstring& path) {
   Parse(bytes);
 }
 
-bool SitePermissions::Save(const std::wstring& path) const {
-  const std::wstring fresh = path + L".new";
-  long error = 0;
-  files::DeleteFileAt(fresh);
-  if (!WriteSmallFile(fresh, Format())) return false;
-  if (files::RenameFile(fresh, path, error)) return true;
-  files::DeleteFileAt(fresh);
-  return false;
-}
+bool SitePermissions::Save(const std::wstring& path) const { return ReplaceSmallFile(path, Format()); }
