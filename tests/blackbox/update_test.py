@@ -669,7 +669,10 @@ def check_broken_releases(files):
 
 def check_several_launchers(display):
     """Two launchers started 2 s apart during a paced download, and a third the moment the
-    hand-over process appears: one download, one hand-over, the release installed whole."""
+    hand-over process appears: one download, one hand-over, the release installed whole. The third
+    finds the hand-over under way and skips its run, or starts as the new build once the hand-over
+    has put it in place and finds it up to date: both are right, as long as no launcher asks for the
+    release as the old build again."""
     update = pathlib.Path(UPDATE).read_bytes()
     url = f"http://127.0.0.1:{PORT}/files/vorlund-1.0.0.2{EXE}"
     reset()
@@ -691,7 +694,11 @@ def check_several_launchers(display):
         control("pace?rate=0&delay=0")
         installed = wait_for(lambda: SEP in log_messages() and INSTALL.read_bytes() == update
                              and not TRIAL.exists() and len(log_messages()) > 0, 120)
-        time.sleep(3)
+        # Every run leaves its first line: the second launcher's skip, and the third's and the new
+        # build's (started by the hand-over) skip or question as 1.0.0.2.
+        def later_runs():
+            return [m for m in log_messages() if m == SKIPPED or m.endswith("&v=1.0.0.2")]
+        wait_for(lambda: len(later_runs()) >= 3, 30)
         messages = log_messages()
         ours = [m for m in messages if url in m]
         digests = [m for m in messages if m.startswith("Finish download,") and "md5=" in m]
@@ -701,9 +708,11 @@ def check_several_launchers(display):
               f"log {messages!r}")
         check("several launchers: every digest line names the release",
               len(digests) >= 2 and all(m.endswith("md5=" + md5(update)) for m in digests), repr(digests))
-        check("several launchers: one download, one hand-over; the others skipped their run",
+        check("several launchers: one download, one hand-over; the second skipped its run, no launcher "
+              "asked as the old build again",
               sum(m.startswith("ExcuUpdate,URL=") for m in ours) == 1
-              and messages.count("Update success.Current Version:1.0.0.2") == 1 and messages.count(SKIPPED) >= 2,
+              and messages.count("Update success.Current Version:1.0.0.2") == 1 and messages.count(SKIPPED) >= 1
+              and sum(m.endswith("&v=1.0.0.1") for m in messages) == 1 and len(later_runs()) >= 3,
               f"log {messages!r}")
     finally:
         control("pace?rate=0&delay=0")
