@@ -1,6 +1,8 @@
 // The login popup: start-up, the web form, the buttons, the navigation notice and the keyboard.
 #include "login/login_popup_dlg.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "local/string_ids.h"
@@ -71,6 +73,15 @@ bool CLoginPopupDlg::OnInitDialog() {
   closeButton.SetWindowPos(client.right - 87, 0, 30, 28, ui::kSwpNoZOrder);
   MakeBackgroundBrush();
   return true;
+}
+
+void CLoginPopupDlg::KeepPageWithin(int rows) {
+  if (!webForm) return;
+  const ui::CRect client = GetClientRect();
+  const int bottom = std::clamp(rows, client.top + kBandHeight + 1, client.bottom);
+  if (webForm->layoutRect.bottom == bottom) return;
+  webForm->layoutRect.bottom = bottom;
+  if (!webForm->Placement().IsNull()) webForm->SetPlacement(webForm->layoutRect);
 }
 
 bool CLoginPopupDlg::OnCtlColor(ui::Message& m) {

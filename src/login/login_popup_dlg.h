@@ -34,6 +34,9 @@ class CLoginPopupDlg : public ui::CDialog {
   // Starts the update run, once: the first loaded document asks for it. The form shows once the
   // run has returned.
   void StartUpdateRun();
+  // Only the popup's first `rows` rows are in sight (the login window got less room than its
+  // picture): the page keeps within them, where it scrolls, instead of running out of sight.
+  void KeepPageWithin(int rows);
 
  protected:
   void DoDataExchange(ui::CDataExchange* dx) override;

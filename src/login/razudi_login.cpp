@@ -1,6 +1,7 @@
 // The login window: the layered login picture, the popup glued on it, dragging and the exit question.
 #include "login/razudi_login.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "install/install_tasks.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr unsigned kLoginPicture = 319;
 // Where the popup sits on the picture, and its size.
 constexpr int kPopupLeft = 353, kPopupTop = 194, kPopupWidth = 705, kPopupHeight = 470;
+const ui::CRect kForm{kPopupLeft, kPopupTop, kPopupLeft + kPopupWidth, kPopupTop + kPopupHeight};
 // The version label, drawn into the picture in its bottom right corner below the popup.
 constexpr int kLabelFromRight = 160, kLabelFromBottom = 55, kLabelWidth = 100, kLabelHeight = 20;
 constexpr std::uint32_t kGold = 0xFFCBAE5B;
@@ -105,18 +107,32 @@ void CRazudiLogin::ShowUpdateProgress(const UpdateProgress& progress) {
 // Centred on the work area; on a screen smaller than the window the form stays on it.
 void CRazudiLogin::PlaceOnScreen() {
   const ui::CRect me = GetWindowRect();
-  const ui::CRect form{kPopupLeft, kPopupTop, kPopupLeft + kPopupWidth, kPopupTop + kPopupHeight};
-  const ui::CPoint at = LoginWindowPlace(ui::WorkArea(), me.Width(), me.Height(), form);
+  const ui::CPoint at = LoginWindowPlace(ui::WorkArea(), me.Width(), me.Height(), kForm);
   SetWindowPos(at.x, at.y, 0, 0, ui::kSwpNoSize | ui::kSwpNoZOrder);
   KeepPlaceWhenShown(at);
+  KeepSizeFixed();
+}
+
+// The part of the picture that a window of the room's size would show of it on such a screen.
+void CRazudiLogin::FitRoom(int width, int height) {
+  const ui::CPoint at = LoginWindowPlace(ui::CRect{0, 0, width, height}, pictureWidth, pictureHeight, kForm);
+  const ui::CPoint shown{std::max(0, -at.x), std::max(0, -at.y)};
+  const ui::CPoint was = ui::ShownLookOffset(*this);
+  if (shown.x == was.x && shown.y == was.y && height == roomHeight) return;
+  roomHeight = height;
+  ui::ShowLookFrom(*this, shown);
+  PlacePopup();
 }
 
 void CRazudiLogin::PlacePopup() {
   if (!popup || !popup->GetSafeHwnd()) return;
-  // A popup inside the window is placed in its client area, a window of its own on the screen.
-  ui::CRect r = popup->IsInsideParent() ? ui::CRect{} : GetWindowRect();
+  // A popup inside the window is placed in its client area (on the part of the picture the
+  // window shows), a window of its own on the screen.
+  const ui::CPoint shown = ui::ShownLookOffset(*this);
+  ui::CRect r = popup->IsInsideParent() ? ui::CRect{-shown.x, -shown.y, -shown.x, -shown.y} : GetWindowRect();
   popup->SetWindowPos(r.left + kPopupLeft, r.top + kPopupTop, kPopupWidth, kPopupHeight,
                       ui::kSwpNoZOrder | ui::kSwpNoActivate);
+  if (popup->IsInsideParent()) popup->KeepPageWithin(roomHeight > 0 ? roomHeight - (r.top + kPopupTop) : kPopupHeight);
   if (!popup->IsWindowVisible()) popup->ShowWindow(ui::kSwShow);
 }
 

@@ -30,6 +30,9 @@ class CRazudiLogin : public ui::CDialog {
   void ShowUpdateProgress(const UpdateProgress& progress);
   // Starts the update run now, as the login page's first document does; once per window.
   void StartUpdateRun();
+  // The window manager gave the window `width` x `height`: where that is less than the picture
+  // (sway keeps floating windows within the screen), the window shows the part with the form.
+  void FitRoom(int width, int height);
 
  protected:
   bool OnInitDialog() override;
@@ -54,6 +57,11 @@ class CRazudiLogin : public ui::CDialog {
   // Linux: a window manager that puts a window larger than the screen at the screen's corner when
   // it first shows it gets the window moved back to `at` then; Windows keeps the place asked for.
   void KeepPlaceWhenShown(ui::CPoint at);
+  // Linux: tells the window manager that the window has one size (as Windows knows from its
+  // style), so that a tiling one (sway, i3) floats it instead of cutting it to a tile; one that
+  // still gives it less room (sway keeps floating windows within the screen) gets the part of the
+  // picture that holds `form` shown. Windows keeps the size asked for: nothing to do.
+  void KeepSizeFixed();
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
   // Windows: when the window has just been shown, the popup is shown again so that it is stacked
@@ -66,5 +74,6 @@ class CRazudiLogin : public ui::CDialog {
   std::wstring versionText;  // the version label, read from the running image
   UpdateProgress updateProgress;
   int pictureWidth = 0;
+  int roomHeight = 0;  // what the window manager gave the window, once known (Linux)
   int pictureHeight = 0;
 };

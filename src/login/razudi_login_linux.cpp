@@ -30,4 +30,40 @@ void CRazudiLogin::KeepPlaceWhenShown(ui::CPoint at) {
                         GConnectFlags(0));
 }
 
+namespace {
+
+// Told once the allocation is over: what moves inside the window then is laid out again.
+gboolean FitRoomLater(gpointer window) {
+  auto* widget = static_cast<GtkWidget*>(window);
+  g_object_set_data(G_OBJECT(widget), "vorlund.fit-room", nullptr);
+  if (auto* login = dynamic_cast<CRazudiLogin*>(ui::CWnd::FromHandle(widget))) {
+    GtkAllocation room{};
+    gtk_widget_get_allocation(widget, &room);
+    login->FitRoom(room.width, room.height);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void TellRoom(GtkWidget* window, GdkRectangle*, gpointer) {
+  if (g_object_get_data(G_OBJECT(window), "vorlund.fit-room")) return;
+  guint source = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &FitRoomLater, g_object_ref(window), g_object_unref);
+  g_object_set_data(G_OBJECT(window), "vorlund.fit-room", GUINT_TO_POINTER(source));
+}
+
+}  // namespace
+
+// Minimum and maximum size alike: what window managers read as a window that cannot be resized.
+void CRazudiLogin::KeepSizeFixed() {
+  auto* window = static_cast<GtkWidget*>(GetSafeHwnd());
+  if (!window || !GTK_IS_WINDOW(window) || g_object_get_data(G_OBJECT(window), "vorlund.size-fixed")) return;
+  g_object_set_data(G_OBJECT(window), "vorlund.size-fixed", GINT_TO_POINTER(1));
+  const ui::CRect me = GetWindowRect();
+  GdkGeometry size{};
+  size.min_width = size.max_width = me.Width();
+  size.min_height = size.max_height = me.Height();
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &size,
+                                GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  g_signal_connect(window, "size-allocate", G_CALLBACK(&TellRoom), nullptr);
+}
+
 void CRazudiLogin::RestackPopup(const ui::Message&) {}

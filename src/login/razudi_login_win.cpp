@@ -9,6 +9,8 @@ void CRazudiLogin::CreatePopup(ui::CPoint) { popup->Create(CLoginPopupDlg::kTemp
 
 void CRazudiLogin::KeepPlaceWhenShown(ui::CPoint) {}
 
+void CRazudiLogin::KeepSizeFixed() {}
+
 namespace {
 
 HWND restackedPopup = nullptr;

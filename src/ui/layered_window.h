@@ -19,6 +19,13 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
 // same places; the window stays where it is, also while the player drags it.
 bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* pixels, int scale = 1);
 
+// Linux: a window that the window manager gives less room than its look (sway keeps floating
+// windows within the screen) shows its look from `offset` on: that point of the look is at the
+// window's top-left corner, and the pointer passes where the look's part there is transparent.
+// The window places what it holds inside by ShownLookOffset. Windows keeps a window's size.
+void ShowLookFrom(CWnd& wnd, CPoint offset);
+CPoint ShownLookOffset(const CWnd& wnd);
+
 // Device pixels per window pixel that a layered look of `wnd` should have: the window's scale
 // factor on Linux (2 at GDK_SCALE=2), 1 on Windows.
 int LayeredLookScale(const CWnd& wnd);

@@ -16,6 +16,7 @@ namespace {
 const char kLookKey[] = "vorlund.layered-look";
 const char kShapeKey[] = "vorlund.layered-shape";
 const char kInsideShapeKey[] = "vorlund.inside-shape";
+const char kOffsetKey[] = "vorlund.look-offset";
 
 // The window pixels, of `scale` x `scale` look pixels each, of which `keep` accepts any: a region
 // made of one rectangle per run of a row.
@@ -44,14 +45,27 @@ cairo_region_t* RegionOf(int width, int height, const std::uint32_t* pixels, Kee
   return region;
 }
 
-// Without a compositor X shows alpha as opaque: the bounding shape cuts the transparent pixels.
-void ApplyBoundingShape(GtkWidget* window) {
-  auto* shape = static_cast<cairo_region_t*>(g_object_get_data(G_OBJECT(window), kShapeKey));
-  bool composited = gdk_screen_is_composited(gtk_widget_get_screen(window));
-  gtk_widget_shape_combine_region(window, composited ? nullptr : shape);
+// The part of the look at the window's top-left corner: (0, 0) but in a window given less room.
+CPoint LookOffset(GtkWidget* window) {
+  const auto* offset = static_cast<const CPoint*>(g_object_get_data(G_OBJECT(window), kOffsetKey));
+  return offset ? *offset : CPoint{};
 }
 
-void OnCompositedChanged(GdkScreen*, gpointer window) { ApplyBoundingShape(GTK_WIDGET(window)); }
+// The pointer passes the look's transparent pixels; without a compositor X shows alpha as opaque,
+// so the bounding shape cuts them too.
+void ApplyShapes(GtkWidget* window) {
+  auto* shape = static_cast<cairo_region_t*>(g_object_get_data(G_OBJECT(window), kShapeKey));
+  if (!shape) return;
+  const CPoint offset = LookOffset(window);
+  cairo_region_t* shown = cairo_region_copy(shape);
+  cairo_region_translate(shown, -offset.x, -offset.y);
+  gtk_widget_input_shape_combine_region(window, shown);
+  bool composited = gdk_screen_is_composited(gtk_widget_get_screen(window));
+  gtk_widget_shape_combine_region(window, composited ? nullptr : shown);
+  cairo_region_destroy(shown);
+}
+
+void OnCompositedChanged(GdkScreen*, gpointer window) { ApplyShapes(GTK_WIDGET(window)); }
 
 // Runs after the window and its children have drawn: the picture is the window's whole look, as
 // a layered window shows none of its controls. Dialogs that live inside the window are drawn
@@ -59,9 +73,10 @@ void OnCompositedChanged(GdkScreen*, gpointer window) { ApplyBoundingShape(GTK_W
 gboolean OnLayeredDraw(GtkWidget* window, cairo_t* cr, gpointer) {
   auto* look = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(window), kLookKey));
   if (!look) return FALSE;
+  const CPoint offset = LookOffset(window);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, look, 0, 0);
+  cairo_set_source_surface(cr, look, -offset.x, -offset.y);
   cairo_paint(cr);
   cairo_restore(cr);
   auto* surface = static_cast<GtkWidget*>(SurfaceOf(window));
@@ -120,9 +135,8 @@ bool UpdateLayeredWindow(CWnd& wnd, CPoint at, int width, int height, const std:
   g_object_set_data_full(G_OBJECT(window), kLookKey, look, &FreeSurface);
 
   cairo_region_t* shape = RegionOf(width, height, pixels, [](std::uint32_t p) { return (p >> 24) != 0; }, scale);
-  gtk_widget_input_shape_combine_region(window, shape);
   g_object_set_data_full(G_OBJECT(window), kShapeKey, shape, &FreeRegion);
-  ApplyBoundingShape(window);
+  ApplyShapes(window);
   if (first) {
     g_signal_connect_after(window, "draw", G_CALLBACK(&OnLayeredDraw), nullptr);
     g_signal_connect_object(gtk_widget_get_screen(window), "composited-changed", G_CALLBACK(&OnCompositedChanged),
@@ -142,6 +156,22 @@ bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* p
   g_object_set_data_full(G_OBJECT(window), kLookKey, SurfaceOfPixels(width, height, pixels, scale), &FreeSurface);
   gtk_widget_queue_draw(window);
   return true;
+}
+
+CPoint ShownLookOffset(const CWnd& wnd) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  return window && GTK_IS_WINDOW(window) ? LookOffset(window) : CPoint{};
+}
+
+void ShowLookFrom(CWnd& wnd, CPoint offset) {
+  auto* window = static_cast<GtkWidget*>(wnd.GetSafeHwnd());
+  if (!window || !GTK_IS_WINDOW(window)) return;
+  const CPoint was = LookOffset(window);
+  if (was.x == offset.x && was.y == offset.y) return;
+  g_object_set_data_full(G_OBJECT(window), kOffsetKey, new CPoint(offset),
+                         [](gpointer p) { delete static_cast<CPoint*>(p); });
+  ApplyShapes(window);
+  gtk_widget_queue_draw(window);
 }
 
 int LayeredLookScale(const CWnd& wnd) {

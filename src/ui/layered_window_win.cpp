@@ -54,6 +54,9 @@ bool ReplaceLayeredLook(CWnd& wnd, int width, int height, const std::uint32_t* p
   return PushLook(wnd, nullptr, width, height, pixels);
 }
 
+void ShowLookFrom(CWnd&, CPoint) {}
+CPoint ShownLookOffset(const CWnd&) { return {}; }
+
 int LayeredLookScale(const CWnd&) { return 1; }
 
 void SetLayeredColorKey(CWnd& wnd, std::uint32_t keyRgb, unsigned char alpha, int, int, const std::uint32_t*) {

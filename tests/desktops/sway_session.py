@@ -17,7 +17,7 @@ import time
 WIDTH, HEIGHT = 1600, 900
 BAR = 30
 
-CONFIG = """output * mode {width}x{height} bg #305070 solid_color
+CONFIG = """output * mode {width}x{height} scale {scale} bg #305070 solid_color
 xwayland enable
 exec sh -c 'xhost +si:localuser:{viewer} >/dev/null; echo "$DISPLAY" > {runtime}/display'
 """
@@ -43,7 +43,7 @@ def session_user():
 
 
 class Sway:
-    def __init__(self, started, keep_log):
+    def __init__(self, started, keep_log, scale=1):
         self.started = started
         self.keep_log = keep_log  # where sway's log is kept once it ends
         self.runtime = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-sway-", dir="/tmp"))  # mode 0700
@@ -51,7 +51,7 @@ class Sway:
         os.chown(self.runtime, uid, gid)
         # In the runtime folder, which sway's user owns: the test's own folders are closed to it.
         config = self.runtime / "sway.conf"
-        config.write_text(CONFIG.format(width=WIDTH, height=HEIGHT, runtime=self.runtime,
+        config.write_text(CONFIG.format(width=WIDTH, height=HEIGHT, scale=scale, runtime=self.runtime,
                                         viewer=pwd.getpwuid(os.getuid()).pw_name))
         config.chmod(0o644)
         self.log = self.runtime / "sway.log"
