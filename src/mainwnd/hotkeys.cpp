@@ -62,11 +62,17 @@ void CRazudi_KtDlg::HideForBossKey() {
   Send(ui::kWmSysCommand, ui::kScMinimize, 0);
 }
 
+// Back from hidden and in front, with the keyboard, as showing a window activates it on Windows.
+void CRazudi_KtDlg::ShowAgain() {
+  ShowWindow(ui::kSwShow);
+  ui::SetForegroundWindow(*this);
+}
+
 // The boss key hides the window whichever program is active, and brings it back; a window
 // minimised with its own button comes back into its layout and to the front instead.
 void CRazudi_KtDlg::OnBossHotkey() {
   if (!minimized) {
-    if (IsWindowVisible()) HideForBossKey(); else ShowWindow(ui::kSwShow);
+    if (IsWindowVisible()) HideForBossKey(); else ShowAgain();
     return;
   }
   ShowWindow(ui::kSwShow);

@@ -139,6 +139,7 @@ class CRazudi_KtDlg : public ui::CDialog {
   void RegisterHotkeys();
   bool CanBringBackHidden() const;
   void HideForBossKey();
+  void ShowAgain();
   // Once the hotkeys settled, a short notice on the band when none reaches the window from other
   // programs: once for each set of hotkey settings (hotkey_notice.cpp).
   void NoticeUnreachableHotkeys(const std::string& hotkeySettings);

@@ -49,7 +49,7 @@ bool CRazudi_KtDlg::OnTrayCommand(ui::Message& m) {
   if (m.lParam != 0) return false;
   switch (ui::LoWord(static_cast<unsigned long>(m.wParam))) {
     case kHideOrShowCommand:
-      if (IsWindowVisible()) HideForBossKey(); else ShowWindow(ui::kSwShow);
+      if (IsWindowVisible()) HideForBossKey(); else ShowAgain();
       return true;
     case kClearCacheCommand:
       StartCacheCleaning();  // the same as button 1030, also while a cleaning runs

@@ -7,9 +7,11 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/debug_output.h"
@@ -173,14 +175,32 @@ void OnServiceVanished(GDBusConnection* bus, const gchar*, gpointer) {
   if (had || !c.told) Tell(false);
 }
 
+// XDG_CURRENT_DESKTOP names the desktops of the session, separated by colons; Plasma's is "KDE".
+bool InPlasmaSession() {
+  const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  if (!desktops) return false;
+  std::string_view rest(desktops);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(':');
+    if (rest.substr(0, end) == "KDE") return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 void OnBus(GObject*, GAsyncResult* result, gpointer) {
   Client& c = C();
   c.connecting = false;
   c.bus = g_bus_get_finish(result, nullptr);
   if (!c.bus) return Tell(false);
-  // Started when the bus can start it; the answer says whether it is there either way.
-  c.watch = g_bus_watch_name_on_connection(c.bus, kService, G_BUS_NAME_WATCHER_FLAGS_AUTO_START, &OnServiceAppeared,
-                                           &OnServiceVanished, nullptr, nullptr);
+  // In a Plasma session started when the bus can start it; elsewhere used only when it runs
+  // already: started on GNOME it would take the keys from our own X grabs and bind nothing the
+  // desktop honours. The answer says whether it is there either way.
+  const GBusNameWatcherFlags start = InPlasmaSession() ? G_BUS_NAME_WATCHER_FLAGS_AUTO_START
+                                                       : G_BUS_NAME_WATCHER_FLAGS_NONE;
+  c.watch = g_bus_watch_name_on_connection(c.bus, kService, start, &OnServiceAppeared, &OnServiceVanished,
+                                           nullptr, nullptr);
 }
 
 gboolean Flush(gpointer) {

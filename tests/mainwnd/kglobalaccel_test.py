@@ -10,6 +10,7 @@ Cases: the launcher registers its three actions with their keys and Chinese name
 while another program is active hides the window and brings it back (so its own X grab is gone);
 the same signal from another connection does nothing; no notice about hotkeys. A boss key the
 player changed in the service's store before a start is kept: it works, and the default does not.
+Outside a Plasma session (XDG_CURRENT_DESKTOP without KDE) the bus is not asked to start it.
 Prints one line per check, ends with 'N passed, M failed'."""
 import os
 import pathlib
@@ -35,7 +36,7 @@ SCREENS = pathlib.Path(sys.argv[1])
 GAME_URL = urllib.parse.urlsplit(sys.argv[2])
 SCREENS.mkdir(parents=True, exist_ok=True)
 Launcher.screens, Launcher.program, Launcher.prefix = SCREENS, sys.argv[3:], "kglobalaccel-run"
-WAYLAND = {"XDG_SESSION_TYPE": "wayland", "GDK_BACKEND": "x11"}
+WAYLAND = {"XDG_SESSION_TYPE": "wayland", "GDK_BACKEND": "x11", "XDG_CURRENT_DESKTOP": "KDE"}
 SERVICE = "org.kde.kglobalaccel"
 F5, F9, F10, F11, ALT = 0x01000034, 0x01000038, 0x01000039, 0x0100003A, 0x08000000
 SETTINGS = ["screentoggle=F10", "fullscreen=Alt+F11"]
@@ -120,6 +121,25 @@ def registered():
         app.finish()
 
 
+def not_started_elsewhere():
+    """Outside a Plasma session the service is used only where it runs already: the bus does not
+    start it for the launcher, whose own X grab then holds the boss key."""
+    stop_service()
+    app = Launcher(SETTINGS, **dict(WAYLAND, XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="x11"))
+    try:
+        check(app.wid is not None, "outside Plasma: the main window appears", app.log()[-300:])
+        time.sleep(3)
+        check(service_pid() is None, "outside Plasma: the bus was not asked to start kglobalaccel5")
+        other = other_window()
+        activate(other)
+        xdo("key", "F10")
+        check(other and wait_until(lambda: not app.shown(), 5),
+              "outside Plasma: F10 in another program hides the window through the launcher's X grab",
+              app.log()[-300:])
+    finally:
+        app.finish()
+
+
 def changed_by_player():
     """The player set F9 for the boss key in the desktop's settings while the launcher was away."""
     stop_service()
@@ -150,7 +170,7 @@ try:
              f"{{'DISPLAY': '{os.environ['DISPLAY']}', 'HOME': '{store}', "
              f"'XDG_CONFIG_HOME': '{store}/config', 'QT_QPA_PLATFORM': 'xcb'}}")
     serve(lambda request: (b"<!doctype html><body style='background:#289646'>game</body>", []), GAME_URL.port)
-    for case in (registered, changed_by_player):
+    for case in (registered, changed_by_player, not_started_elsewhere):
         try:
             case()
         except Exception as e:  # one broken case must not hide the others
