@@ -73,7 +73,8 @@ socket=wayland-nested
 # What runs inside the session once its compositor is up: the program asked for, on the
 # session's Wayland display and its Xwayland. kwin hands its X display to the session it starts;
 # GNOME Shell tells its own only to what it starts itself, so there it is the lowest X display
-# whose lock file names the shell.
+# whose lock file names the shell, with the authority file the shell writes for it in the runtime
+# folder (without it the X connection is refused and GTK programs quietly open on Wayland instead).
 inside="$work/inside.sh"
 {
   echo '#!/bin/bash'
@@ -84,13 +85,15 @@ inside="$work/inside.sh"
   echo '    for lock in $(ls /tmp/.X*-lock | sort -V); do'
   echo '      pid=$(tr -d " \0" < "$lock")'
   echo '      if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = gnome-shell ]; then'
-  echo '        number=${lock#/tmp/.X}; export DISPLAY=":${number%-lock}"; break 2'
+  echo '        number=${lock#/tmp/.X}; export DISPLAY=":${number%-lock}"'
+  echo '        XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)'
+  echo '        [ -n "$XAUTHORITY" ] && export XAUTHORITY && break 2'
   echo '      fi'
   echo '    done'
   echo '    sleep 0.5'
   echo '  done'
   echo 'fi'
-  echo 'echo "in the session: DISPLAY=$DISPLAY WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
+  echo 'echo "in the session: DISPLAY=$DISPLAY XAUTHORITY=${XAUTHORITY:-} WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
   echo 'sleep 3'
   if [ $# -gt 0 ]; then printf 'exec %s\n' "$(printf '%q ' "$@")"; fi
   echo 'exec sleep infinity'
@@ -111,6 +114,8 @@ set -e
 mount -t tmpfs tmpfs /run/systemd
 mount -t tmpfs tmpfs /run/dbus
 dbus-daemon --system --nofork &  # a child, so that it ends with the session
+# The nested window's size, as kwin's below (mutter's own default is 800 x 600).
+export MUTTER_DEBUG_DUMMY_MODE_SPECS=1600x900
 exec dbus-run-session -- sh -c '
   gsettings set org.gnome.shell disable-extension-version-validation true
   gsettings set org.gnome.shell enabled-extensions "[\"$indicators\"]"
