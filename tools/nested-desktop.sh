@@ -4,8 +4,8 @@
 # Xvfb display of its own when there is none. Installs what the session needs with apt-get.
 # usage: tools/nested-desktop.sh gnome|kde [PROGRAM [ARGUMENTS...]]
 #   PROGRAM (e.g. build/linux/vorlund 1) is started inside the session once it is up.
-#   Against the demo site, start it with --auto-login (tools/demo-site/server.py --auto-login):
-#   typing from outside does not reach the login form in the nested session.
+#   Against the demo site started with --auto-login (tools/demo-site/server.py --auto-login) the
+#   login needs no typing; keys sent to the script's own Xvfb go to the window under the pointer.
 # The session has a session bus and a runtime folder of its own, and ends with this script
 # (Ctrl+C). Meant for a root shell on a Debian 12 machine, as the tests run.
 set -euo pipefail
