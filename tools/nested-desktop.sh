@@ -14,7 +14,7 @@ desktop=${1:-}
 shift || true
 case "$desktop" in
   gnome) packages=(gnome-shell gnome-shell-extension-appindicator xwayland dbus dbus-x11 xvfb) ;;
-  kde) packages=(kwin-wayland plasma-workspace plasma-desktop kded5 qml-module-org-kde-kcm xwayland dbus dbus-x11 xvfb) ;;
+  kde) packages=(kwin-wayland plasma-workspace plasma-desktop kded5 qml-module-org-kde-kcm libglib2.0-bin xwayland dbus dbus-x11 xvfb) ;;
   *) echo "usage: $0 gnome|kde [PROGRAM [ARGUMENTS...]]" >&2; exit 2 ;;
 esac
 
@@ -142,9 +142,16 @@ LockOnResume=false
 Timeout=0
 EOF
     session="$work/plasma-session.sh"
+    # The system tray shows items only where kded's StatusNotifierWatcher runs; kded5 started this
+    # way leaves that module unloaded, so it is asked for it once it is on the bus.
     cat > "$session" <<EOF
 #!/bin/sh
 kded5 &
+for _ in \$(seq 100); do
+  gdbus call --session -d org.kde.kded5 -o /kded -m org.kde.kded5.loadModule statusnotifierwatcher \\
+    >/dev/null 2>&1 && break
+  sleep 0.1
+done
 plasmashell &
 XDG_CURRENT_DESKTOP=KDE "$inside" &
 wait
