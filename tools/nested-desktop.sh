@@ -4,6 +4,8 @@
 # Xvfb display of its own when there is none. Installs what the session needs with apt-get.
 # usage: tools/nested-desktop.sh gnome|kde [PROGRAM [ARGUMENTS...]]
 #   PROGRAM (e.g. build/linux/vorlund 1) is started inside the session once it is up.
+#   Against the demo site started with --auto-login (tools/demo-site/server.py --auto-login) the
+#   login needs no typing; keys sent to the script's own Xvfb go to the window under the pointer.
 # The session has a session bus and a runtime folder of its own, and ends with this script
 # (Ctrl+C). Meant for a root shell on a Debian 12 machine, as the tests run.
 set -euo pipefail
@@ -12,7 +14,7 @@ desktop=${1:-}
 shift || true
 case "$desktop" in
   gnome) packages=(gnome-shell gnome-shell-extension-appindicator xwayland dbus dbus-x11 xvfb) ;;
-  kde) packages=(kwin-wayland plasma-workspace plasma-desktop kded5 qml-module-org-kde-kcm xwayland dbus dbus-x11 xvfb) ;;
+  kde) packages=(kwin-wayland plasma-workspace plasma-desktop kded5 qml-module-org-kde-kcm libglib2.0-bin xwayland dbus dbus-x11 xvfb) ;;
   *) echo "usage: $0 gnome|kde [PROGRAM [ARGUMENTS...]]" >&2; exit 2 ;;
 esac
 
@@ -71,7 +73,8 @@ socket=wayland-nested
 # What runs inside the session once its compositor is up: the program asked for, on the
 # session's Wayland display and its Xwayland. kwin hands its X display to the session it starts;
 # GNOME Shell tells its own only to what it starts itself, so there it is the lowest X display
-# whose lock file names the shell.
+# whose lock file names the shell, with the authority file the shell writes for it in the runtime
+# folder (without it the X connection is refused and GTK programs quietly open on Wayland instead).
 inside="$work/inside.sh"
 {
   echo '#!/bin/bash'
@@ -82,13 +85,15 @@ inside="$work/inside.sh"
   echo '    for lock in $(ls /tmp/.X*-lock | sort -V); do'
   echo '      pid=$(tr -d " \0" < "$lock")'
   echo '      if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = gnome-shell ]; then'
-  echo '        number=${lock#/tmp/.X}; export DISPLAY=":${number%-lock}"; break 2'
+  echo '        number=${lock#/tmp/.X}; export DISPLAY=":${number%-lock}"'
+  echo '        XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)'
+  echo '        [ -n "$XAUTHORITY" ] && export XAUTHORITY && break 2'
   echo '      fi'
   echo '    done'
   echo '    sleep 0.5'
   echo '  done'
   echo 'fi'
-  echo 'echo "in the session: DISPLAY=$DISPLAY WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
+  echo 'echo "in the session: DISPLAY=$DISPLAY XAUTHORITY=${XAUTHORITY:-} WAYLAND_DISPLAY=$WAYLAND_DISPLAY"'
   echo 'sleep 3'
   if [ $# -gt 0 ]; then printf 'exec %s\n' "$(printf '%q ' "$@")"; fi
   echo 'exec sleep infinity'
@@ -109,6 +114,8 @@ set -e
 mount -t tmpfs tmpfs /run/systemd
 mount -t tmpfs tmpfs /run/dbus
 dbus-daemon --system --nofork &  # a child, so that it ends with the session
+# The nested window's size, as kwin's below (mutter's own default is 800 x 600).
+export MUTTER_DEBUG_DUMMY_MODE_SPECS=1600x900
 exec dbus-run-session -- sh -c '
   gsettings set org.gnome.shell disable-extension-version-validation true
   gsettings set org.gnome.shell enabled-extensions "[\"$indicators\"]"
@@ -135,9 +142,16 @@ LockOnResume=false
 Timeout=0
 EOF
     session="$work/plasma-session.sh"
+    # The system tray shows items only where kded's StatusNotifierWatcher runs; kded5 started this
+    # way leaves that module unloaded, so it is asked for it once it is on the bus.
     cat > "$session" <<EOF
 #!/bin/sh
 kded5 &
+for _ in \$(seq 100); do
+  gdbus call --session -d org.kde.kded5 -o /kded -m org.kde.kded5.loadModule statusnotifierwatcher \\
+    >/dev/null 2>&1 && break
+  sleep 0.1
+done
 plasmashell &
 XDG_CURRENT_DESKTOP=KDE "$inside" &
 wait

@@ -188,6 +188,40 @@ def check_downloads(base, game_page):
     check("the map pack's download breaks off before its promised length", broken)
 
 
+def check_auto_login(default_base, state):
+    """--auto-login: the login page sends the demo account through its own button, which the site
+    accepts; a refused try and the default site's page carry no such script."""
+    clicks = re.compile(r"getElementById\('account'\)\.value = '([^']*)';\s*"
+                        r"document\.getElementById\('password'\)\.value = '([^']*)';\s*"
+                        r"document\.querySelector\('button\.go'\)\.click\(\);")
+    plain = fetch(default_base, "/embed/3422/?channel=telvo_0")[2]
+    check("without --auto-login the login page sends nothing by itself",
+          "<script>" in plain and not clicks.search(plain) and "setTimeout" not in plain, plain[-400:])
+    folder = state / "auto"
+    folder.mkdir()
+    subprocess.run([sys.executable, str(SERVER), "--free-ports", "--background", "--auto-login",
+                    "--port-file", str(folder / "ports"), "--pid-file", str(folder / "pid")], check=True)
+    try:
+        ports = dict(line.split() for line in (folder / "ports").read_text().splitlines())
+        base = f"http://127.0.0.1:{ports['site']}"
+        page = fetch(base, "/embed/3422/?channel=telvo_0")[2]
+        found = clicks.search(page)
+        check("with --auto-login the login page fills in an account and clicks its own submit button",
+              found and '<button class="go" type="submit">' in page and page.index(found.group(0)) > page.index("</form>"),
+              page[-600:])
+        if found:
+            status, headers, body = fetch(base, "/embed/3422/login",
+                                          {"channel": "telvo_0", "account": found.group(1),
+                                           "password": found.group(2), "server": "2"})
+            check("the account the page fills in logs in", status == 200 and session_cookie(headers)
+                  and NAVIGATION.findall(body) == [f"{GAME}?server=2&via=top"], body[:400])
+        refused = login(base, "demo", "wrong")[2]
+        check("a refused try is not sent again by itself", "账号或密码错误" in refused and not clicks.search(refused)
+              and "setTimeout" not in refused, refused[-400:])
+    finally:
+        subprocess.run([sys.executable, str(SERVER), "--stop", str(folder / "pid")])
+
+
 def main():
     state = pathlib.Path(tempfile.mkdtemp(prefix="vorlund-demo-site-"))
     subprocess.run([sys.executable, str(SERVER), "--free-ports", "--background",
@@ -198,6 +232,7 @@ def main():
         cookie = check_roads(base)
         check_refusals(base)
         check_pages(base, cookie)
+        check_auto_login(base, state)
         answer = fetch(f"http://127.0.0.1:{ports['version-linux']}", "/getClientVersion.php?p=telvo_0&g=rwm&v=1")
         check("the version service still answers beside the site", answer[0] == 200 and answer[2] == "0")
     finally:

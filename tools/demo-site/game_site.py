@@ -75,6 +75,16 @@ NEWS = {
     "5": ("客服中心", "遇到问题？请在游戏内提交工单，客服会在二十四小时内回复。"),
 }
 MAX_FORM = 16384
+# The login page's own script for --auto-login: the demo account and password filled in and the
+# form sent through its button, shortly after the page shows, as a player would.
+AUTO_LOGIN = f"""<script>
+  setTimeout(function () {{
+    document.getElementById('account').value = 'demo';
+    document.getElementById('password').value = '{DEMO_PASSWORD}';
+    document.querySelector('button.go').click();
+  }}, 1500);
+</script>
+"""
 
 
 class Sessions:
@@ -177,7 +187,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         session = self.session()
         welcome = f"欢迎回来，{session['account']}（登录于 {session['since']}）" if session else ""
         chosen = server or (session or {}).get("server", DEFAULT_SERVER)
-        self.send_page(render("login.html", {"servers": server_options(chosen)},
+        # With --auto-login the page logs the demo account in by itself, where typing cannot reach
+        # it (nested desktops); a refused try stays on screen instead of going round again.
+        auto = AUTO_LOGIN if getattr(self.server, "auto_login", False) and not error else ""
+        self.send_page(render("login.html", {"servers": server_options(chosen), "auto_login": auto},
                               channel=query.get("channel", ""), account=account, error=error,
                               welcome=welcome, post=POST_PATH))
 

@@ -38,7 +38,9 @@ longer names them gets the whole body with 200. Controls of the version services
 (site, version-linux, version-windows, tls, blackhole); the tls port is the version service
 over TLS with a certificate nobody trusts. The blackhole port listens but its queue is
 full, so a connection attempt to it never completes. --background returns once the ports are
-bound; --stop PIDFILE ends such a server."""
+bound; --stop PIDFILE ends such a server. --auto-login makes the login page fill in the demo account
+and send it by itself 1.5 s after it shows (not after a refused try), for sessions where typing
+into the login window is not at hand, such as tools/nested-desktop.sh."""
 import argparse
 import email.utils
 import hashlib
@@ -335,6 +337,8 @@ def main():
     parser.add_argument("--background", action="store_true", help="return once the ports are bound")
     parser.add_argument("--pid-file", help="with --background: where the server's process id goes")
     parser.add_argument("--stop", metavar="PIDFILE", help="end the server started with this pid file")
+    parser.add_argument("--auto-login", action="store_true",
+                        help="the login page logs the demo account in by itself after 1.5 s")
     args = parser.parse_args()
     if args.stop:
         try:
@@ -371,6 +375,7 @@ def main():
         if ready is not None:
             os.write(ready, b"0")
         raise
+    servers[0].auto_login = args.auto_login
     for s in servers[1:]:
         s.scenario = args.scenario
         s.files_dir = args.files_dir
