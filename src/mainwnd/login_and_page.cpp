@@ -3,6 +3,7 @@
 #include "login/razudi_login.h"
 #include "mainwnd/page_fullscreen.h"
 #include "mainwnd/razudi_kt_dlg.h"
+#include "platform/heap.h"
 #include "platform/timeline.h"
 
 std::wstring CRazudi_KtDlg::RunLogin() {
@@ -13,8 +14,12 @@ std::wstring CRazudi_KtDlg::RunLogin() {
 }
 
 void CRazudi_KtDlg::DestroyLogin() {
+  if (!login) return;
   delete login;
   login = nullptr;
+  // What the login window freed goes back to the system once the game page's first load is done,
+  // instead of staying with the launcher's process for the whole game.
+  heap::ReturnFreePagesLater(1000);
 }
 
 void CRazudi_KtDlg::CreatePageView() {
