@@ -55,6 +55,8 @@ bool CRazudi_KtDlg::OnTrayCommand(ui::Message& m) {
       StartCacheCleaning();  // the same as button 1030, also while a cleaning runs
       return true;
     case kExitCommand:
+      // Chosen while another program is active: the question comes up in front, over its window.
+      if (IsWindowVisible()) ui::SetForegroundWindow(*this);
       ConfirmClose();
       return true;
     case kAcceleratorF5Command:
