@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/controls_linux.h"
 
@@ -30,19 +31,17 @@ cairo_region_t* RegionOf(int width, int height, const std::uint32_t* pixels, Kee
           return true;
     return false;
   };
-  cairo_region_t* region = cairo_region_create();
+  // Made in one go from all the runs: a union per run costs more the larger the region grows.
+  std::vector<cairo_rectangle_int_t> runs;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
       while (x < width && !kept(x, y)) ++x;
       int start = x;
       while (x < width && kept(x, y)) ++x;
-      if (x > start) {
-        cairo_rectangle_int_t run{start, y, x - start, 1};
-        cairo_region_union_rectangle(region, &run);
-      }
+      if (x > start) runs.push_back(cairo_rectangle_int_t{start, y, x - start, 1});
     }
   }
-  return region;
+  return cairo_region_create_rectangles(runs.data(), static_cast<int>(runs.size()));
 }
 
 // The part of the look at the window's top-left corner: (0, 0) but in a window given less room.
