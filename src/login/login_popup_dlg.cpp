@@ -2,7 +2,6 @@
 #include "login/login_popup_dlg.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 
 #include "local/string_ids.h"
