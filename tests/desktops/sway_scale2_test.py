@@ -56,7 +56,8 @@ class Site(http.server.BaseHTTPRequestHandler):
 def marker(shot, box):
     """The marker's top-left corner in layout coordinates, when all of it shows inside `box`."""
     x0, y0, w, h = (v * SCALE for v in box)
-    found = [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2)
+    x1, y1 = min(x0 + w, shot.width), min(y0 + h, shot.height)
+    found = [(x, y) for y in range(max(y0, 0), y1, 2) for x in range(max(x0, 0), x1, 2)
              if max(abs(a - b) for a, b in zip(shot.getpixel((x, y)), MARK)) < 24]
     if len(found) < 0.8 * (30 * SCALE // 2) ** 2:
         return None
@@ -77,11 +78,17 @@ def session(sway, site, home):
           windows and windows[0][:2])
     if not windows:
         return
-    _, room, node = windows[0]
     workspace = sway.workspace_rect()
-    check(room[0] >= workspace[0] and room[1] >= workspace[1] and room[0] + room[2] <= workspace[0] + workspace[2]
-          and room[1] + room[3] <= workspace[1] + workspace[3], "... and sway keeps it on the screen",
-          (room, workspace))
+
+    def on_screen():
+        # sway first lays out the size the window asks for, then keeps it within the output.
+        found = sway.windows(demo.pid)
+        windows[:] = found or windows
+        x, y, w, h = windows[0][1]
+        return x >= workspace[0] and y >= workspace[1] and x + w <= workspace[0] + workspace[2] \
+            and y + h <= workspace[1] + workspace[3]
+    check(wait_until(on_screen, 10), "... and sway keeps it on the screen", (windows[0][1], workspace))
+    room = windows[0][1]
     shots = []
 
     def page_shows():
