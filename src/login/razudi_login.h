@@ -58,9 +58,8 @@ class CRazudiLogin : public ui::CDialog {
   // it first shows it gets the window moved back to `at` then; Windows keeps the place asked for.
   void KeepPlaceWhenShown(ui::CPoint at);
   // Linux: tells the window manager that the window has one size (as Windows knows from its
-  // style), so that a tiling one (sway, i3) floats it instead of cutting it to a tile; one that
-  // still gives it less room (sway keeps floating windows within the screen) gets the part of the
-  // picture that holds `form` shown. Windows keeps the size asked for: nothing to do.
+  // style), so that a tiling one (sway, i3) floats it instead of cutting it to a tile; the room
+  // it gets anyway reaches FitRoom. Windows keeps the size asked for: nothing to do.
   void KeepSizeFixed();
   // Glues the popup to its place on the picture and shows it.
   void PlacePopup();
