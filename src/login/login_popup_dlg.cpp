@@ -124,6 +124,8 @@ void CLoginPopupDlg::OnNavigationNotice() {
 void CLoginPopupDlg::StartUpdateRun() {
   if (updateRunStarted) return;
   updateRunStarted = true;
+  // The run may replace the installed build: this start's install tasks are over before it.
+  if (loginWindow) loginWindow->FinishInstallTasks();
   TimelineMark(L"update run started");
   if (!updateRun.Start(*this, kUpdateRunReturned)) {
     RunUpdateCheck();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "install/install_tasks.h"
 #include "local/file_helpers.h"
 #include "local/string_ids.h"
 #include "login/login_placement.h"
@@ -18,7 +17,6 @@
 #include "ui/layered_window.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
-#include "update/update_trial.h"
 
 namespace {
 
@@ -50,6 +48,12 @@ bool CRazudiLogin::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   TimelineMark(L"login window made");
   ui::SetWindowTitle(*this, resources::LoadText(IDS_WINDOW_TITLE));
+  // The popup first: its form starts loading the login page, and the web process starts, while
+  // the picture is decoded and drawn.
+  popup = std::make_unique<CLoginPopupDlg>(this);
+  CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
+  TimelineMark(L"login popup made");
+  installTasks.Start();
   loginPicture = LoadPngResource(kLoginPicture);
   pictureWidth = skin::ImageWidth(loginPicture.get());
   pictureHeight = skin::ImageHeight(loginPicture.get());
@@ -59,13 +63,7 @@ bool CRazudiLogin::OnInitDialog() {
   TimelineMark(L"login picture drawn");
   ModifyStyle(0, ui::kWsMinimizeBox);
   PlaceOnScreen();
-  popup = std::make_unique<CLoginPopupDlg>(this);
-  CreatePopup(ui::CPoint{kPopupLeft, kPopupTop});
   PlacePopup();
-  TimelineMark(L"login popup made");
-  RunInstallTasks();
-  ConfirmRunningBuild();  // shown: a freshly updated build has proved it starts
-  TimelineMark(L"install tasks done");
   return true;
 }
 
@@ -111,6 +109,7 @@ void CRazudiLogin::PlaceOnScreen() {
   SetWindowPos(at.x, at.y, 0, 0, ui::kSwpNoSize | ui::kSwpNoZOrder);
   KeepPlaceWhenShown(at);
   KeepSizeFixed();
+  placedOnScreen = true;
 }
 
 // The part of the picture that a window of the room's size would show of it on such a screen.
@@ -125,7 +124,7 @@ void CRazudiLogin::FitRoom(int width, int height) {
 }
 
 void CRazudiLogin::PlacePopup() {
-  if (!popup || !popup->GetSafeHwnd()) return;
+  if (!popup || !popup->GetSafeHwnd() || !placedOnScreen) return;
   // A popup inside the window is placed in its client area (on the part of the picture the
   // window shows), a window of its own on the screen.
   const ui::CPoint shown = ui::ShownLookOffset(*this);
@@ -141,6 +140,7 @@ void CRazudiLogin::ConfirmExit() {
   std::wstring name = resources::LoadText(IDS_WINDOW_TITLE);
   box.SetTitleAndText(L"关闭提示", L"是否退出" + name + L"？");
   if (box.DoModal() != static_cast<int>(ui::kIdOk)) return;
+  installTasks.Finish();
   // During the update run its thread still works with the files: the process ends without the
   // clean-up of static objects it may be using. A partial download stays with its resume record.
   if (popup && popup->UpdateRunning()) std::_Exit(0);

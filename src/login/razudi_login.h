@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "login/login_install_tasks.h"
 #include "skin/picture.h"
 #include "ui/dialog.h"
 #include "update/update_progress.h"
@@ -30,6 +31,8 @@ class CRazudiLogin : public ui::CDialog {
   void ShowUpdateProgress(const UpdateProgress& progress);
   // Starts the update run now, as the login page's first document does; once per window.
   void StartUpdateRun();
+  // Waits until this start's install tasks are over.
+  void FinishInstallTasks() { installTasks.Finish(); }
   // The window manager gave the window `width` x `height`: where that is less than the picture
   // (sway keeps floating windows within the screen), the window shows the part with the form.
   void FitRoom(int width, int height);
@@ -74,5 +77,7 @@ class CRazudiLogin : public ui::CDialog {
   UpdateProgress updateProgress;
   int pictureWidth = 0;
   int roomHeight = 0;  // what the window manager gave the window, once known (Linux)
+  bool placedOnScreen = false;  // the popup follows the window from then on
+  LoginInstallTasks installTasks;
   int pictureHeight = 0;
 };

@@ -7,7 +7,25 @@
 
 namespace shortcuts {
 
+namespace {
+// COM for the calling thread while a shortcut is saved: the install tasks save them on a thread
+// of their own. A thread that has COM already keeps it as it is.
+class ComForThisThread {
+ public:
+  ComForThisThread() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComForThisThread() {
+    if (started_) CoUninitialize();
+  }
+  ComForThisThread(const ComForThisThread&) = delete;
+  ComForThisThread& operator=(const ComForThisThread&) = delete;
+
+ private:
+  bool started_;
+};
+}  // namespace
+
 bool Save(const std::wstring& path, const Shortcut& shortcut) {
+  ComForThisThread com;
   IShellLinkW* link = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_ALL, IID_IShellLinkW,
                               reinterpret_cast<void**>(&link))) || !link) {
