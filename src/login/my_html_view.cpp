@@ -29,6 +29,8 @@ bool CMyHtmlView::Create(unsigned long style, const ui::CRect& rect, ui::CWnd* p
 
 bool CMyHtmlView::Navigate(const std::wstring& url) { return native_->site.Navigate(url); }
 
+void CMyHtmlView::LetLoadStart(int ms) { native_->site.LetLoadStart(ms); }
+
 void* CMyHtmlView::Browser() { return native_->site.Browser(); }
 
 void CMyHtmlView::MoveWindow(const ui::CRect& rect, bool repaint) {

@@ -21,6 +21,9 @@ class CMyHtmlView : public ui::CWnd {
   // added to the style); false when no view could be made.
   bool Create(unsigned long style, const ui::CRect& rect, ui::CWnd* parent, int id = kControlId);
   bool Navigate(const std::wstring& url);
+  // Lets the load Navigate started get its request out before the caller goes on (at most `ms`
+  // milliseconds; Linux, where the load waits for this thread).
+  void LetLoadStart(int ms);
   // Loads the current page again.
   void Refresh();
   // Moves and sizes the view in the parent's client coordinates.

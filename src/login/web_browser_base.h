@@ -33,6 +33,10 @@ class CWebBrowserBase {
   bool Navigate(const std::wstring& url);
   // Loads the current page again; where our offline page shows, its address is tried again.
   void Reload();
+  // Linux: a load waits for this thread's main loop before its request goes out. Runs the loop
+  // until the load Navigate asked for has started, or `ms` milliseconds have passed, so that the
+  // request is on its way while the caller goes on. Windows returns at once.
+  void LetLoadStart(int ms);
   // Moves and sizes the control in the host's client coordinates; an empty rectangle hides it.
   bool SetPlacement(const ui::CRect& rect);
   const ui::CRect& Placement() const { return placement; }

@@ -55,8 +55,10 @@ struct WebBrowserNative {
   bool pageCreated = false;       // a document has been committed in the view
   bool loadFailed = false;        // the current load ended without a document (cancelled, refused)
   bool oldDocument = false;       // the view still shows the document of the site it came from
+  bool loadStarted = false;       // the load Navigate asked for has started (or ended)
   std::set<std::string> oldHistory;  // the addresses of that site's back and forward list
   std::unique_ptr<OfflineView> offline;  // our page for a top document that cannot be shown
+  bool drawMarked = false, markDraw = false;  // the timeline's mark of the next draw
 
   // The offline page is seen even where the site keeps its view hidden until a document loads
   // (the login form): it takes the place the page would have.
@@ -92,6 +94,7 @@ struct WebBrowserNative {
   // cannot be reached our own page stands in for the engine's; it completes no document either.
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
+    self->loadStarted = true;
     self->loadFailed = true;
     return self->offline && self->offline->OnLoadFailed(uri, error);
   }
@@ -103,9 +106,23 @@ struct WebBrowserNative {
     TimelineMark(std::wstring(kNames[event]) + L" " + text::FromUtf8(uri ? uri : ""));
   }
 
+  // For the timeline: when a view that was hidden is next drawn on its window.
+  void MarkNextDraw() {
+    if (!drawMarked) g_signal_connect_after(view, "draw", G_CALLBACK(&OnDrawn), this);
+    drawMarked = true;
+    markDraw = true;
+  }
+  static gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
+    auto* self = static_cast<WebBrowserNative*>(data);
+    if (self->markDraw) TimelineMark(L"view drawn, shown");
+    self->markDraw = false;
+    return FALSE;
+  }
+
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
     if (TimelineWanted()) MarkLoad(view, event);
+    self->loadStarted = true;
     if (event == WEBKIT_LOAD_STARTED) self->loadFailed = false;
     if (event == WEBKIT_LOAD_COMMITTED) {
       self->pageCreated = true;
@@ -259,8 +276,15 @@ bool CWebBrowserBase::Navigate(const std::wstring& address) {
   url_ = address;
   if (!native_->view) return false;
   if (native_->offline) native_->offline->Reset();
+  native_->loadStarted = false;
   webkit_web_view_load_uri(native_->view, text::ToUtf8(address).c_str());
   return true;
+}
+
+void CWebBrowserBase::LetLoadStart(int ms) {
+  const gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+  while (native_->view && !native_->loadStarted && g_get_monotonic_time() < end)
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
 }
 
 // A widget cannot be sized to nothing: an empty rectangle makes the view see-through and deaf to
@@ -279,6 +303,7 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
       gtk_widget_set_size_request(view, at.Width(), at.Height());
     }
     const bool seen = shown && !native_->oldDocument;  // nobody reaches a page they cannot see
+    if (seen && gtk_widget_get_opacity(view) < 1.0 && TimelineWanted()) native_->MarkNextDraw();
     gtk_widget_set_opacity(view, seen ? 1.0 : 0.0);
     gtk_widget_set_sensitive(view, seen);
     gtk_widget_set_visible(view, TRUE);

@@ -310,6 +310,8 @@ bool CWebBrowserBase::Activate() {
   return true;
 }
 
+void CWebBrowserBase::LetLoadStart(int) {}
+
 bool CWebBrowserBase::Navigate(const std::wstring& address) {
   url_ = address;
   if (native_->offline) native_->offline->Reset();

@@ -30,6 +30,8 @@ void CRazudi_KtDlg::CreatePageView() {
   page_fullscreen::Follow(*pageView, *this);
   TimelineMark(L"game page view made");
   pageView->Navigate(gameUrl);
+  // The game page's request goes out before the rest of the window is built.
+  pageView->LetLoadStart(50);
 }
 
 void CRazudi_KtDlg::PlacePageView(bool wholeClient) {

@@ -64,16 +64,14 @@ bool CRazudi_KtDlg::OnInitDialog() {
 
   gameUrl = RunLogin();
   TimelineMark(L"login window over");
-  // The tray icon is added here by the tray's own code.
-  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE), kTrayMenu);
+  // The game page first: its request is on its way while the window is built around it.
+  CreatePageView();
+  page_focus::Follow(*this, [this] { return pageView; });
 
   SetupButtons();
   bandLeft = LoadPngResource(203);
   bandMiddle = LoadPngResource(172);
   bandRight = LoadPngResource(206);
-
-  CreatePageView();
-  page_focus::Follow(*this, [this] { return pageView; });
 
   // The restored placement: 1000 x 700, centred.
   CenterWindow(nullptr);
@@ -83,6 +81,9 @@ bool CRazudi_KtDlg::OnInitDialog() {
   LayoutButtons();
   ShowMaximizeOrRestore(true);
   InvalidateRect(BandRect(), true);
+
+  // The tray icon is added here by the tray's own code, once the window is there.
+  trayIcon.Add(*this, LoadLargeIcon(273), resources::LoadText(IDS_WINDOW_TITLE), kTrayMenu);
 
   overlay = std::make_unique<CMenbanDlg>();
   if (overlay->Create(CMenbanDlg::kTemplateId, this)) overlay->ShowWindow(ui::kSwHide);
