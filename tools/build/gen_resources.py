@@ -63,8 +63,12 @@ def cmd_pictures(args):
         if args.list_2x:
             entries += [f'    <file alias="PNG@2x/{i}">{(folder / f).as_posix()}</file>'
                         for i, f in read_table(args.list_2x)]
-        entries += [f'    <file alias="{alias}">{path}</file>' for alias, path in
-                    (e.split("=", 1) for e in args.extra)]
+        # Files that are not compressed already (a bitmap, a page, texts) are kept compressed in
+        # the program and unpacked when read: fewer of its pages are read into memory.
+        packed = (".png", ".zip", ".ico")
+        for alias, path in (e.split("=", 1) for e in args.extra):
+            compressed = "" if path.endswith(packed) else ' compressed="true"'
+            entries.append(f'    <file alias="{alias}"{compressed}>{path}</file>')
         xml = ['<?xml version="1.0" encoding="UTF-8"?>', "<gresources>",
                '  <gresource prefix="/vorlund">', *entries, "  </gresource>", "</gresources>"]
         pathlib.Path(args.gresource).write_text("\n".join(xml) + "\n", encoding="utf-8")
