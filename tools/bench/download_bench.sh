@@ -123,6 +123,8 @@ print(f"  median ratio updater/curl: time {u[0] / c[0]:.2f}, processor time {u[1
       f"peak memory {u[2] / c[2]:.2f} (download path; with the launcher's libraries "
       f"{med['launcher-libs'][2] / c[2]:.2f})")
 print(f"  busier updater thread against curl's processor time: {max(caller, digest) / c[1]:.2f}")
+print(f"  target: download time updater/curl at most 0.90, with progress and digest on: {u[0] / c[0]:.2f}, "
+      f"{'met' if u[0] / c[0] <= 0.90 else 'not met'}")
 whole = size * 1024 * 1024
 kept = statistics.median(r[0] for r in resumed)
 rest = statistics.median(r[1] for r in resumed)

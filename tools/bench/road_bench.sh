@@ -170,7 +170,21 @@ if $ours; then
         BEGIN { printf "  ratio launcher/%-12s (medians): start->login %s, login->game %s, game page RSS %s, PSS %s\n",
                 o, r(a, b), r(c, d), r(e, f), r(g, h) }'
   done
-  echo "  targets: start->login <= 0.80 of MiniBrowser, login->game <= 0.90 of MiniBrowser@, game page PSS <= 1.00"
+  # Each target beside its figure: the ratio of the medians, and whether it is met.
+  read -r -a mb <"$work/MiniBrowser.median"
+  read -r -a ms <"$work/MiniBrowser@.median"
+  awk -v a="${la[0]}" -v b="${mb[0]}" -v c="${la[1]}" -v d="${ms[1]}" -v g="${la[5]}" -v h="${ms[5]}" '
+    function line(name, x, y, target, unit) {
+      if (!(x + 0 > 0 && y + 0 > 0)) { printf "  %-40s -\n", name; return }
+      printf "  %-40s %8s %s against %8s %s: %.2f, target at most %.2f: %s\n", name, x, unit, y, unit, x / y, target,
+             (x / y <= target ? "met" : "not met")
+    }
+    BEGIN {
+      print "  targets:"
+      line("start->login, launcher / MiniBrowser", a, b, 0.80, "s")
+      line("login->game, launcher / MiniBrowser@", c, d, 0.90, "s")
+      line("game page PSS, launcher / MiniBrowser@", g, h, 1.00, "KiB")
+    }'
   for label in MiniBrowser@ launcher; do
     python3 "$bench/memory_by_process.py" "$label" $(seq -f "$work/$label-%g.each" 1 "$runs")
   done
