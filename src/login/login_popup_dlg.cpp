@@ -56,16 +56,17 @@ void CLoginPopupDlg::DoDataExchange(ui::CDataExchange* dx) {
 bool CLoginPopupDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   SetWindowPos(0, 0, kWidth, kHeight, ui::kSwpNoZOrder);
-  int lookWidth = 0, lookHeight = 0;
-  std::vector<std::uint32_t> look = BackgroundLook(lookWidth, lookHeight);
-  ui::SetLayeredColorKey(*this, kKeyColour, kAlpha, lookWidth, lookHeight, look.empty() ? nullptr : look.data());
   remembered = ReadRememberedLogin();
+  // The form first: the login page loads while the popup's own look is made.
   ui::CRect client = GetClientRect();
   webForm = std::make_unique<WebFormLogin>(GetSafeHwnd());
   webForm->Activate();
   webForm->layoutRect = ui::CRect{client.left, client.top + kBandHeight, client.right, client.bottom};
   webForm->Navigate(resources::LoadText(IDS_LOGIN_URL));
   webForm->SetPlacement(ui::CRect{});
+  int lookWidth = 0, lookHeight = 0;
+  std::vector<std::uint32_t> look = BackgroundLook(lookWidth, lookHeight);
+  ui::SetLayeredColorKey(*this, kKeyColour, kAlpha, lookWidth, lookHeight, look.empty() ? nullptr : look.data());
   minimizeButton.SetPictures(320, 321, 322);
   minimizeButton.SetWindowPos(client.right - 71, 30, 30, 27, ui::kSwpNoZOrder);
   closeButton.SetPictures(323, 324, 325);
