@@ -30,9 +30,17 @@ run() {  # run COMMAND-LINE: prints the diagnostics, returns the exit code
     env -u DISPLAY HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
       "$exe" $1 2>&1 >/dev/null
   else
-    # shellcheck disable=SC2086
-    "$here/cmake/wine-run" "$spawn" "$(winepath -w "$exe" 2>/dev/null)" $1 2>&1 >/dev/null | tr -d '\r'
-    return "${PIPESTATUS[0]}"
+    # 126 is the spawn helper's own: Wine could not start the program at all (seen once in many
+    # runs, with the other edition's tests running beside). That start is made once more; what
+    # the launcher does is checked either way.
+    local code
+    for _ in 1 2; do
+      # shellcheck disable=SC2086
+      "$here/cmake/wine-run" "$spawn" "$(winepath -w "$exe" 2>/dev/null)" $1 2>&1 >/dev/null | tr -d '\r'
+      code=${PIPESTATUS[0]}
+      [ "$code" -ne 126 ] && break
+    done
+    return "$code"
   fi
 }
 
