@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/timeline.h"
 #include "ui/controls_linux.h"
+#include "ui/run_loop_linux.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct WebBrowserNative {
   bool loadStarted = false;       // the load Navigate asked for has started (or ended)
   std::set<std::string> oldHistory;  // the addresses of that site's back and forward list
   std::unique_ptr<OfflineView> offline;  // our page for a top document that cannot be shown
-  bool drawMarked = false, markDraw = false;  // the timeline's mark of the next draw
+  bool markDraw = false;          // the timeline marks the view's next draw
 
   // The offline page is seen even where the site keeps its view hidden until a document loads
   // (the login form): it takes the place the page would have.
@@ -107,11 +108,6 @@ struct WebBrowserNative {
   }
 
   // For the timeline: when a view that was hidden is next drawn on its window.
-  void MarkNextDraw() {
-    if (!drawMarked) g_signal_connect_after(view, "draw", G_CALLBACK(&OnDrawn), this);
-    drawMarked = true;
-    markDraw = true;
-  }
   static gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
     auto* self = static_cast<WebBrowserNative*>(data);
     if (self->markDraw) TimelineMark(L"view drawn, shown");
@@ -235,6 +231,7 @@ CWebBrowserBase::CWebBrowserBase() : native_(std::make_unique<WebBrowserNative>(
   g_signal_connect(made, "load-changed", G_CALLBACK(&WebBrowserNative::OnLoadChanged), native_.get());
   g_signal_connect(made, "load-failed", G_CALLBACK(&WebBrowserNative::OnLoadFailed), native_.get());
   g_signal_connect(made, "create", G_CALLBACK(&WebBrowserNative::OnCreate), native_.get());
+  if (TimelineWanted()) g_signal_connect_after(made, "draw", G_CALLBACK(&WebBrowserNative::OnDrawn), native_.get());
   native_->WatchFailures();
 }
 
@@ -282,9 +279,7 @@ bool CWebBrowserBase::Navigate(const std::wstring& address) {
 }
 
 void CWebBrowserBase::LetLoadStart(int ms) {
-  const gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
-  while (native_->view && !native_->loadStarted && g_get_monotonic_time() < end)
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  if (native_->view) ui::RunLoopUntil([this] { return native_->loadStarted; }, ms);
 }
 
 // A widget cannot be sized to nothing: an empty rectangle makes the view see-through and deaf to
@@ -303,7 +298,7 @@ bool CWebBrowserBase::SetPlacement(const ui::CRect& rect) {
       gtk_widget_set_size_request(view, at.Width(), at.Height());
     }
     const bool seen = shown && !native_->oldDocument;  // nobody reaches a page they cannot see
-    if (seen && gtk_widget_get_opacity(view) < 1.0 && TimelineWanted()) native_->MarkNextDraw();
+    if (seen && gtk_widget_get_opacity(view) < 1.0) native_->markDraw = true;
     gtk_widget_set_opacity(view, seen ? 1.0 : 0.0);
     gtk_widget_set_sensitive(view, seen);
     gtk_widget_set_visible(view, TRUE);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "ui/run_loop_linux.h"
 #include "ui/wnd_native.h"
 
 namespace ui {
@@ -69,10 +70,7 @@ bool SizeIs(const CWnd& wnd, const CRect& rect) {
 // later, while a system command on Windows has done its work when it returns.
 template <class Done>
 void WaitFor(Done done) {
-  if (!ManagerKnowsStates()) return;
-  gint64 end = g_get_monotonic_time() + G_USEC_PER_SEC;
-  while (!done() && g_get_monotonic_time() < end)
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  if (ManagerKnowsStates()) RunLoopUntil(done, 1000);
 }
 
 void SystemCommand(CWnd& wnd, Follow& f, unsigned command) {
